@@ -1,0 +1,38 @@
+# The one entry point. `make run` and `make test` set up a fresh Debian 12
+# machine, build everything and then start the program or run every test.
+SHELL := /bin/bash
+.DEFAULT_GOAL := run
+
+export ZELVO_GEODATA_DIR ?= $(abspath ../shared/geodata)
+JOBS ?= $(shell nproc)
+
+# Each subsystem's fragment adds its build targets and appends to these.
+BUILD_TARGETS :=
+TEST_TARGETS := test-js
+BENCH_TARGETS :=
+
+.PHONY: setup build run test bench test-js clean
+setup:
+	@tools/setup.sh
+
+-include tools/geodata/make.mk
+-include tools/page/make.mk
+-include native/make.mk
+-include pipeline/make.mk
+
+build: $(BUILD_TARGETS)
+
+# JavaScript unit tests live beside the code they test; browser tests have a
+# target of their own.
+test-js: setup
+	node --test $$(find src tools tests -name '*.test.js' -not -path 'tests/browser/*' -not -path '*/node_modules/*' 2>/dev/null | sort)
+
+test: build
+	@failed=0; for t in $(TEST_TARGETS); do \
+	  echo "== $$t"; $(MAKE) --no-print-directory $$t || { echo "== $$t FAILED"; failed=1; }; \
+	done; exit $$failed
+
+bench: build $(BENCH_TARGETS)
+
+clean:
+	rm -rf build pipeline/dist
