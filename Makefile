@@ -22,6 +22,9 @@ setup:
 
 build: $(BUILD_TARGETS)
 
+run: build
+	$(MAKE) --no-print-directory run-host
+
 # JavaScript unit tests live beside the code they test; browser tests have a
 # target of their own.
 test-js: setup

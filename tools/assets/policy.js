@@ -36,18 +36,24 @@ export function scriptDigest(text) {
   return "'sha256-" + createHash("sha256").update(normal, "utf8").digest("base64") + "'";
 }
 
-/** Texts of the inline script elements of an HTML page, in document order. */
+/**
+ * Texts of the inline script elements of an HTML page, in document order:
+ * from just behind the opening tag to just before its end tag. Tag names
+ * match in any case, as the browser's parser matches them; elements with a
+ * src attribute are files, not inline scripts.
+ */
 export function inlineScripts(html) {
   const out = [];
-  const open = /<script\b([^>]*)>/gi;
+  const open = /<script(?=[\s>\/])([^>]*)>/gi;
+  const close = /<\/script[\s>\/]/gi;
   let m;
   while ((m = open.exec(html))) {
-    if (/\bsrc\s*=/i.test(m[1])) continue;
     const start = m.index + m[0].length;
-    const end = html.indexOf("</script>", start);
-    if (end < 0) break;
-    out.push(html.slice(start, end));
-    open.lastIndex = end + 9;
+    close.lastIndex = start;
+    const end = close.exec(html);
+    if (!end) break;
+    if (!/(?:^|[\s\/])src\s*=/i.test(m[1])) out.push(html.slice(start, end.index));
+    open.lastIndex = end.index + end[0].length;
   }
   return out;
 }

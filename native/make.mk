@@ -1,0 +1,48 @@
+# The desktop host program zelvo-builder.
+#
+#   native        release program  -> build/native/zelvo-builder
+#   native-test   test build with the desktop tests' seams and the unit
+#                 tests            -> build/native-test/
+#   test-native   unit tests (CTest)
+#   test-desktop  the real program under Xvfb
+#   bench-host    start-up, serving and bridge figures
+#   run-host      starts the release program
+.PHONY: native native-test test-native test-desktop bench-host run-host
+
+NATIVE_DIR := build/native
+NATIVE_TEST_DIR := build/native-test
+# The page the program embeds; the page build fills it.
+ZELVO_PAGE_DIR ?= $(CURDIR)/build/page
+NATIVE_PAGE_DEP := $(if $(filter page,$(BUILD_TARGETS)),page,$(ZELVO_PAGE_DIR)/index.html)
+NATIVE_CMAKE_FLAGS := -DZELVO_PAGE_DIR=$(ZELVO_PAGE_DIR)
+
+$(ZELVO_PAGE_DIR)/index.html:
+	@echo "native: $@ is missing; build the page first (make page)" >&2; exit 1
+
+native: $(NATIVE_PAGE_DEP)
+	cmake -S native -B $(NATIVE_DIR) -DCMAKE_BUILD_TYPE=Release $(NATIVE_CMAKE_FLAGS)
+	cmake --build $(NATIVE_DIR) -j $(JOBS)
+
+native-test: $(NATIVE_PAGE_DEP)
+	cmake -S native -B $(NATIVE_TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZELVO_TEST_SEAMS=ON -DZELVO_BUILD_TESTS=ON $(NATIVE_CMAKE_FLAGS)
+	cmake --build $(NATIVE_TEST_DIR) -j $(JOBS)
+
+test-native: native-test
+	ctest --test-dir $(NATIVE_TEST_DIR) --output-on-failure -j $(JOBS)
+
+test-desktop: native native-test
+	ZELVO_RELEASE_PROGRAM=$(CURDIR)/$(NATIVE_DIR)/zelvo-builder \
+	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
+	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 native/tests/desktop/*.test.js
+
+bench-host: native-test
+	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
+	  xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/host.bench.js
+
+run-host: native
+	$(NATIVE_DIR)/zelvo-builder
+
+BUILD_TARGETS += native
+TEST_TARGETS += test-native test-desktop
+BENCH_TARGETS += bench-host

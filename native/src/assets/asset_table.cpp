@@ -1,0 +1,12 @@
+#include "assets/asset_table.h"
+
+namespace zelvo::assets {
+
+const AssetEntry* AssetTable::find(std::string_view key) const {
+  for (const AssetEntry& e : entries) {
+    if (e.key == key) return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace zelvo::assets

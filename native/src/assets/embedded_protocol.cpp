@@ -1,0 +1,9 @@
+#include "assets/app_protocol.h"
+
+namespace zelvo::assets {
+
+Response answer_request(std::string_view url) {
+  return answer_request(url, embedded_assets(), builtin_policy(), kAppOrigin);
+}
+
+}  // namespace zelvo::assets

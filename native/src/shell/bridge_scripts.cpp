@@ -1,0 +1,95 @@
+#include "bridge_scripts.hpp"
+
+namespace zelvo::shell {
+
+namespace {
+
+// The page awaits a plain text on failure, never an Error object, so every
+// way a call can fail ends in one string.
+constexpr std::string_view kCoreBody = R"JS(
+  var plainText = function (e) {
+    if (typeof e === "string") return e;
+    if (e && typeof e.message === "string") return e.message;
+    return String(e);
+  };
+  var invoke = function invoke(command, args) {
+    var message;
+    try {
+      message = JSON.stringify({ command: String(command), args: args === undefined ? {} : args });
+    } catch (e) {
+      return Promise.reject(plainText(e));
+    }
+    return Promise.resolve()
+      .then(function () { return post(message); })
+      .then(function (replyText) {
+        var reply = JSON.parse(replyText);
+        if (Object.prototype.hasOwnProperty.call(reply, "error")) throw String(reply.error);
+        return reply.value;
+      }, function (e) { throw plainText(e); });
+  };
+  var host = {};
+  Object.defineProperty(host, "invoke", { value: invoke, enumerable: true });
+  Object.defineProperty(window, "zelvoHost", { value: host, enumerable: true });
+})();
+)JS";
+
+}  // namespace
+
+std::string core_interface_script(std::string_view post) {
+  std::string script = "(function () {\n  \"use strict\";\n  var post = ";
+  script += post;
+  script += ";\n  if (typeof post !== \"function\") return;";
+  script += kCoreBody;
+  return script;
+}
+
+std::string dialog_interface_script() {
+  return R"JS((function () {
+  "use strict";
+  var host = window.zelvoHost;
+  if (!host || typeof host.invoke !== "function") return;
+  var invoke = host.invoke;
+  var text = function (message) { return message === undefined ? "" : String(message); };
+  var dialog = Object.freeze({
+    message: function (message) { return invoke("dialog:message", { message: text(message) }); },
+    confirm: function (message) {
+      return invoke("dialog:confirm", { message: text(message) }).then(function (yes) { return yes === true; });
+    },
+    open: function (options) { return invoke("dialog:open", options || {}); },
+    save: function (options) { return invoke("dialog:save", options || {}); }
+  });
+  Object.defineProperty(host, "dialog", { value: dialog, enumerable: true });
+  // alert returns before the box closes; confirm answers with a promise.
+  window.alert = function alert(message) {
+    dialog.message(message).catch(function () {});
+  };
+  window.confirm = function confirm(message) {
+    return dialog.confirm(message).catch(function () { return false; });
+  };
+})();
+)JS";
+}
+
+std::string updater_interface_script() {
+  return R"JS((function () {
+  "use strict";
+  var host = window.zelvoHost;
+  if (!host || typeof host.invoke !== "function") return;
+  var invoke = host.invoke;
+  var call = function (command) {
+    return function (options) { return invoke("updater:" + command, options || {}); };
+  };
+  Object.defineProperty(host, "updater", {
+    value: Object.freeze({
+      check: call("check"),
+      download: call("download"),
+      downloadAndInstall: call("download_and_install"),
+      install: call("install")
+    }),
+    enumerable: true
+  });
+})();
+)JS";
+}
+
+}  // namespace zelvo::shell

@@ -1,0 +1,16 @@
+// Files dragged onto the window from outside are taken by the shell and
+// dropped: the page's own drop handling never sees them. Drags that start
+// inside the page keep working.
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace zelvo::shell::gtk {
+
+// Whether the shell takes a drag: one from outside the program that carries
+// files.
+bool shell_takes_drag(bool from_outside, bool carries_files);
+
+void take_file_drops(GtkWidget* web_view);
+
+}  // namespace zelvo::shell::gtk

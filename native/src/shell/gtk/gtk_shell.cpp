@@ -1,0 +1,385 @@
+#include "gtk_shell.hpp"
+
+#include <glib/gstdio.h>
+
+#include <cstring>
+#include <utility>
+
+#include "../../assets/app_protocol.h"
+#include "../bridge_scripts.hpp"
+#include "../origin.hpp"
+#include "file_drops.hpp"
+#include "gtk_dialogs.hpp"
+#ifdef ZELVO_TEST_SEAMS
+#include "test_seams.hpp"
+#endif
+
+namespace zelvo::shell {
+
+std::unique_ptr<Shell> make_desktop_shell() { return std::make_unique<gtk::GtkShell>(); }
+
+namespace gtk {
+
+namespace {
+
+// The script message handler that carries the host bridge's calls.
+constexpr const char* kHandlerName = "zelvoHost";
+
+// The reply's JSON text as the core interface parses it.
+std::string reply_text(const Reply& reply) {
+  Json out = Json::object();
+  if (reply.is_ok()) {
+    out["value"] = reply.value();
+  } else {
+    out["error"] = reply.error();
+  }
+  // Invalid UTF-8 in a text would make dump() throw; the page gets U+FFFD.
+  return out.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+struct Posted {
+  std::function<void()> fn;
+};
+
+gboolean run_posted(gpointer data) {
+  static_cast<Posted*>(data)->fn();
+  return G_SOURCE_REMOVE;
+}
+
+void delete_posted(gpointer data) { delete static_cast<Posted*>(data); }
+
+// Answers the page's promise; runs on the main thread.
+void deliver_reply(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& result) {
+  const std::string text = reply_text(result);
+  JSCValue* value = jsc_value_new_string(context, text.c_str());
+  webkit_script_message_reply_return_value(reply, value);
+  g_object_unref(value);
+}
+
+void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
+  const auto* shell = static_cast<GtkShell*>(user_data);
+  const auto& ctx = shell->context();
+  auto answer = assets::answer_request(webkit_uri_scheme_request_get_uri(request), *ctx.assets,
+                                       *ctx.policy, ctx.origin);
+  // The body moves into the stream without a copy; index.html is megabytes.
+  auto* body = new std::vector<std::uint8_t>(std::move(answer.data));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
+      body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, answer.mime.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // Custom headers replace the ones WebKit would derive; without this the
+  // page's fetch() would see no content type.
+  if (!answer.header("Content-Type")) soup_message_headers_append(headers, "Content-Type", answer.mime.c_str());
+  for (const auto& [name, value] : answer.headers) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer user_data) {
+  static_cast<GtkShell*>(user_data)->receive_message(value, reply);
+  return TRUE;
+}
+
+// Pages stay on the app origin: links elsewhere and new windows go nowhere.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                          WebKitPolicyDecisionType type, gpointer user_data) {
+  const auto* shell = static_cast<GtkShell*>(user_data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (origin_of(uri ? uri : "") == shell->context().origin) {
+    webkit_policy_decision_use(decision);
+  } else {
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
+void on_zoom_changed(WebKitWebView* view, GParamSpec*, gpointer) {
+  if (webkit_web_view_get_zoom_level(view) != 1.0) webkit_web_view_set_zoom_level(view, 1.0);
+}
+
+void on_destroy(GtkWidget*, gpointer) { gtk_main_quit(); }
+
+Json size_json(int width, int height) { return Json{{"width", width}, {"height", height}}; }
+
+}  // namespace
+
+GtkShell::GtkShell() : main_thread_(std::this_thread::get_id()) {}
+
+GtkShell::~GtkShell() = default;
+
+void GtkShell::post_to_main_impl(std::function<void()> fn) {
+  g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new Posted{std::move(fn)}, delete_posted);
+}
+
+std::unique_ptr<DialogFacility> GtkShell::create_dialog_facility_impl() {
+  return std::make_unique<GtkDialogs>(*this);
+}
+
+bool GtkShell::build_impl(std::string& error) {
+  main_thread_ = std::this_thread::get_id();
+  if (!gtk_init_check(nullptr, nullptr)) {
+    const char* display = gdk_get_display_arg_name();
+    if (!display || !*display) display = g_getenv("DISPLAY");
+    error = std::string("cannot open display: ") + (display && *display ? display : "(none)");
+    return false;
+  }
+  if (!create_web_context(error)) return false;
+  content_manager_ = create_content_manager();
+#ifdef ZELVO_TEST_SEAMS
+  seams_ = std::make_unique<TestSeams>(*this);
+  if (!seams_->start(error)) return false;
+#endif
+  return true;
+}
+
+bool GtkShell::create_web_context(std::string& error) {
+  const auto& ctx = context();
+  // The page's web storage lives here; the folder is named by the
+  // application identifier so that every version finds the saved work.
+  gchar* data_dir = g_build_filename(g_get_user_data_dir(), ctx.app_id.c_str(), nullptr);
+  gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), ctx.app_id.c_str(), nullptr);
+  if (g_mkdir_with_parents(data_dir, 0700) != 0) {
+    error = std::string("cannot create the data folder ") + data_dir + ": " + g_strerror(errno);
+    g_free(data_dir);
+    g_free(cache_dir);
+    return false;
+  }
+  if (ctx.window.private_browsing) {
+    data_manager_ = webkit_website_data_manager_new_ephemeral();
+  } else {
+    data_manager_ = webkit_website_data_manager_new("base-data-directory", data_dir,
+                                                    "base-cache-directory", cache_dir, nullptr);
+  }
+  g_free(data_dir);
+  g_free(cache_dir);
+  web_context_ = webkit_web_context_new_with_website_data_manager(data_manager_);
+
+  webkit_web_context_register_uri_scheme(web_context_, ctx.scheme.c_str(), serve_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
+  // Secure, so the page is a secure context like an https page; CORS-enabled,
+  // so the page's same-origin fetches (changelog.json) reach the protocol.
+  webkit_security_manager_register_uri_scheme_as_secure(security, ctx.scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, ctx.scheme.c_str());
+  return true;
+}
+
+WebKitUserContentManager* GtkShell::create_content_manager() {
+  auto* manager = webkit_user_content_manager_new();
+  if (!context().inject_bridge) return manager;
+  const std::string pattern = context().origin + "/*";
+  const gchar* allow[] = {pattern.c_str(), nullptr};
+  const std::string post = std::string("(function () { var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.") +
+                           kHandlerName + "; return h ? h.postMessage.bind(h) : null; })()";
+  for (const std::string& source : {core_interface_script(post), dialog_interface_script(),
+                                    updater_interface_script()}) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+  }
+  g_signal_connect(manager, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
+                   G_CALLBACK(on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, kHandlerName, nullptr);
+  return manager;
+}
+
+void GtkShell::create_window() {
+  const auto& ctx = context();
+  const auto& w = ctx.window;
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_javascript(settings, TRUE);
+  webkit_settings_set_enable_html5_local_storage(settings, TRUE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+#ifdef ZELVO_TEST_SEAMS
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+#endif
+  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_,
+                                           "user-content-manager", content_manager_, "settings",
+                                           settings, nullptr));
+  g_object_unref(settings);
+  g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  if (!w.page_zoom) g_signal_connect(web_view_, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
+  g_signal_connect_swapped(web_view_, "notify::uri", G_CALLBACK(+[](GtkShell* s) { s->page_origin_changed(); }), this);
+  if (w.shell_takes_file_drops) take_file_drops(GTK_WIDGET(web_view_));
+
+  window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  gtk_window_set_title(window_, w.title.c_str());
+  gtk_window_set_default_size(window_, w.width, w.height);
+  // The content area's minimum: GTK derives the window's size hints from it,
+  // which the window manager applies when the user drags the border.
+  gtk_widget_set_size_request(GTK_WIDGET(web_view_), w.min_width, w.min_height);
+  gtk_window_set_resizable(window_, w.resizable);
+  gtk_window_set_decorated(window_, w.decorations);
+  gtk_window_set_deletable(window_, w.closable);
+  gtk_window_set_keep_above(window_, w.always_on_top);
+  gtk_window_set_skip_taskbar_hint(window_, w.skip_taskbar);
+  gtk_window_set_accept_focus(window_, w.focus);
+  gtk_window_set_focus_on_map(window_, w.focus);
+  if (w.maximized) gtk_window_maximize(window_);
+  if (w.fullscreen) gtk_window_fullscreen(window_);
+  if (ctx.icon.rgba.size() == static_cast<std::size_t>(ctx.icon.width) * ctx.icon.height * 4 &&
+      ctx.icon.width > 0) {
+    GBytes* pixels = g_bytes_new(ctx.icon.rgba.data(), ctx.icon.rgba.size());
+    GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, ctx.icon.width,
+                                                ctx.icon.height, ctx.icon.width * 4);
+    gtk_window_set_icon(window_, icon);
+    g_object_unref(icon);
+    g_bytes_unref(pixels);
+  }
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+}
+
+bool GtkShell::run_impl(std::string& error) {
+  create_window();
+  if (!window_ || !web_view_) {
+    error = "the window or its web view could not be created";
+    return false;
+  }
+#ifdef ZELVO_TEST_SEAMS
+  seams_->window_created();
+#endif
+  const std::string start = context().origin + "/" + context().window.start_page;
+  webkit_web_view_load_uri(web_view_, start.c_str());
+  if (context().window.visible) gtk_widget_show_all(GTK_WIDGET(window_));
+  gtk_widget_grab_focus(GTK_WIDGET(web_view_));
+  gtk_main();
+  return true;
+}
+
+void GtkShell::page_origin_changed() {
+  const char* uri = webkit_web_view_get_uri(web_view_);
+  page_origin_ = origin_of(uri ? uri : "");
+}
+
+void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* reply) {
+  JSCContext* js = jsc_value_get_context(message);
+  webkit_script_message_reply_ref(reply);
+  g_object_ref(js);
+  auto sink = [this, reply, js](Reply result) {
+    auto deliver = [reply, js, result = std::move(result)] {
+      deliver_reply(reply, js, result);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(js);
+    };
+    if (on_main_thread()) {
+      deliver();
+    } else {
+      post_to_main(std::move(deliver));
+    }
+  };
+  Answer answer(std::move(sink));
+
+  Json call;
+  if (jsc_value_is_string(message)) {
+    gchar* text = jsc_value_to_string(message);
+    call = Json::parse(text, nullptr, false);
+    g_free(text);
+  }
+  // Only the program's own pages talk to the host. Navigation never leaves
+  // the app origin, but the message handler exists in every page's world.
+  if (page_origin_ != context().origin) {
+    answer.reject("calls from " + (page_origin_.empty() ? std::string("this page") : page_origin_) +
+                  " are not accepted");
+    return;
+  }
+  if (!call.is_object() || !call.contains("command") || !call["command"].is_string()) {
+    answer.reject("invalid host bridge message");
+    return;
+  }
+  Json args = call.contains("args") ? std::move(call["args"]) : Json::object();
+  handle_invoke(call["command"].get<std::string>(), std::move(args), std::move(answer), page_origin_);
+}
+
+void GtkShell::dialog_shown(GtkWidget* dialog, DialogKind kind, const std::string& text) {
+#ifdef ZELVO_TEST_SEAMS
+  if (seams_) seams_->dialog_shown(dialog, kind, text);
+#else
+  (void)dialog;
+  (void)kind;
+  (void)text;
+#endif
+}
+
+bool GtkShell::window_command_impl(std::string_view group, std::string_view command, const Json& args,
+                                   Answer& answer) {
+  if (!window_ || !web_view_) return false;
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
+  const GdkWindowState state = gdk ? gdk_window_get_state(gdk) : GdkWindowState(0);
+  if (group == "webview") {
+    if (command == "get_all_webviews") {
+      answer.resolve(Json::array({context().window.label}));
+    } else if (command == "webview_size") {
+      answer.resolve(size_json(gtk_widget_get_allocated_width(GTK_WIDGET(web_view_)),
+                               gtk_widget_get_allocated_height(GTK_WIDGET(web_view_))));
+    } else {
+      return false;
+    }
+    return true;
+  }
+  if (group != "window") return false;
+  if (command == "title") {
+    answer.resolve(gtk_window_get_title(window_) ? gtk_window_get_title(window_) : "");
+  } else if (command == "inner_size") {
+    answer.resolve(size_json(gtk_widget_get_allocated_width(GTK_WIDGET(web_view_)),
+                             gtk_widget_get_allocated_height(GTK_WIDGET(web_view_))));
+  } else if (command == "outer_size") {
+    int width = 0, height = 0;
+    gtk_window_get_size(window_, &width, &height);
+    answer.resolve(size_json(width, height));
+  } else if (command == "scale_factor") {
+    answer.resolve(gtk_widget_get_scale_factor(GTK_WIDGET(window_)));
+  } else if (command == "is_maximized") {
+    answer.resolve(gtk_window_is_maximized(window_) != FALSE);
+  } else if (command == "is_minimized") {
+    answer.resolve((state & GDK_WINDOW_STATE_ICONIFIED) != 0);
+  } else if (command == "is_fullscreen") {
+    answer.resolve((state & GDK_WINDOW_STATE_FULLSCREEN) != 0);
+  } else if (command == "is_decorated") {
+    answer.resolve(gtk_window_get_decorated(window_) != FALSE);
+  } else if (command == "is_resizable") {
+    answer.resolve(gtk_window_get_resizable(window_) != FALSE);
+  } else if (command == "is_visible") {
+    answer.resolve(gtk_widget_get_visible(GTK_WIDGET(window_)) != FALSE);
+  } else if (command == "is_focused") {
+    answer.resolve(gtk_window_is_active(window_) != FALSE);
+  } else if (command == "internal_toggle_maximize") {
+    if (gtk_window_is_maximized(window_)) {
+      gtk_window_unmaximize(window_);
+    } else {
+      gtk_window_maximize(window_);
+    }
+    answer.resolve(nullptr);
+  } else if (command == "set_title") {
+    // Reached only if the capability list ever grants it.
+    const auto it = args.find("title");
+    if (it == args.end() || !it->is_string()) return false;
+    gtk_window_set_title(window_, it->get<std::string>().c_str());
+    answer.resolve(nullptr);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace gtk
+}  // namespace zelvo::shell

@@ -1,0 +1,63 @@
+// The GTK 3 + WebKitGTK 4.1 backend of the shell.
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../shell.hpp"
+
+namespace zelvo::shell::gtk {
+
+class TestSeams;
+
+// Which native dialog a seam sees: the dialog facility's message box, its
+// question, and its two file pickers.
+enum class DialogKind { message, question, open_file, save_file };
+
+class GtkShell final : public Shell {
+ public:
+  GtkShell();
+  ~GtkShell() override;
+
+  GtkWindow* window() const { return window_; }
+  WebKitWebView* web_view() const { return web_view_; }
+  bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
+
+  // Every native dialog passes here before it is shown.
+  void dialog_shown(GtkWidget* dialog, DialogKind kind, const std::string& text);
+
+  // The page's call arriving through the script message handler.
+  void receive_message(JSCValue* message, WebKitScriptMessageReply* reply);
+
+ protected:
+  bool build_impl(std::string& error) override;
+  bool run_impl(std::string& error) override;
+  void post_to_main_impl(std::function<void()> fn) override;
+  std::unique_ptr<DialogFacility> create_dialog_facility_impl() override;
+  bool window_command_impl(std::string_view group, std::string_view command, const Json& args,
+                           Answer& answer) override;
+
+ private:
+  bool create_web_context(std::string& error);
+  WebKitUserContentManager* create_content_manager();
+  void create_window();
+  void page_origin_changed();
+
+  std::thread::id main_thread_;
+  WebKitWebsiteDataManager* data_manager_ = nullptr;
+  WebKitWebContext* web_context_ = nullptr;
+  WebKitUserContentManager* content_manager_ = nullptr;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* web_view_ = nullptr;
+  std::string page_origin_;
+#ifdef ZELVO_TEST_SEAMS
+  std::unique_ptr<TestSeams> seams_;
+#endif
+};
+
+}  // namespace zelvo::shell::gtk

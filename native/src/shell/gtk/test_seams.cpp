@@ -1,0 +1,238 @@
+#include "test_seams.hpp"
+
+#include <gdk/gdkx.h>
+#include <gio/gunixsocketaddress.h>
+#include <glib/gstdio.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace zelvo::shell::gtk {
+
+namespace {
+
+const char* kind_name(DialogKind kind) {
+  switch (kind) {
+    case DialogKind::message: return "message";
+    case DialogKind::question: return "question";
+    case DialogKind::open_file: return "open_file";
+    case DialogKind::save_file: return "save_file";
+  }
+  return "?";
+}
+
+// One client connection: reads a line, answers it, reads the next.
+struct Connection {
+  TestSeams* seams;
+  GSocketConnection* connection;
+  GDataInputStream* input;
+};
+
+void read_next(Connection* c);
+
+void close_connection(Connection* c) {
+  g_object_unref(c->input);
+  g_object_unref(c->connection);
+  delete c;
+}
+
+void on_line(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* c = static_cast<Connection*>(data);
+  gsize length = 0;
+  gchar* line = g_data_input_stream_read_line_finish_utf8(G_DATA_INPUT_STREAM(source), result, &length, nullptr);
+  if (!line) {
+    close_connection(c);
+    return;
+  }
+  Json request = Json::parse(line, nullptr, false);
+  g_free(line);
+  c->seams->handle(request, [c](Json reply) {
+    const std::string text = reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(c->connection));
+    g_output_stream_write_all(out, text.data(), text.size(), nullptr, nullptr, nullptr);
+    read_next(c);
+  });
+}
+
+void read_next(Connection* c) {
+  g_data_input_stream_read_line_async(c->input, G_PRIORITY_DEFAULT, nullptr, on_line, c);
+}
+
+gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
+  auto* c = new Connection{static_cast<TestSeams*>(data), G_SOCKET_CONNECTION(g_object_ref(connection)),
+                           g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(connection)))};
+  read_next(c);
+  return TRUE;
+}
+
+void on_eval_done(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::function<void(Json)>> reply(static_cast<std::function<void(Json)>*>(data));
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (!value) {
+    (*reply)(Json{{"ok", false}, {"error", error ? error->message : "unknown"}});
+    g_clear_error(&error);
+    return;
+  }
+  Json out{{"ok", true}, {"value", nullptr}};
+  if (!jsc_value_is_undefined(value)) {
+    gchar* json = jsc_value_to_json(value, 0);
+    if (json) out["value"] = Json::parse(json, nullptr, false);
+    g_free(json);
+  }
+  g_object_unref(value);
+  (*reply)(std::move(out));
+}
+
+}  // namespace
+
+TestSeams::~TestSeams() {
+  if (service_) g_socket_service_stop(service_);
+  if (!socket_path_.empty()) g_unlink(socket_path_.c_str());
+}
+
+bool TestSeams::start(std::string& error) {
+  const char* path = std::getenv("ZELVO_TEST_SOCKET");
+  if (!path || !*path) return true;
+  socket_path_ = path;
+  g_unlink(path);
+  service_ = g_socket_service_new();
+  GSocketAddress* address = g_unix_socket_address_new(path);
+  GError* err = nullptr;
+  const bool ok = g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
+                                                G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &err);
+  g_object_unref(address);
+  if (!ok) {
+    error = std::string("test socket ") + path + ": " + err->message;
+    g_error_free(err);
+    return false;
+  }
+  g_signal_connect(service_, "incoming", G_CALLBACK(on_incoming), this);
+  g_socket_service_start(service_);
+  return true;
+}
+
+void TestSeams::window_created() {
+  g_signal_connect(shell_.web_view(), "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                     auto* seams = static_cast<TestSeams*>(data);
+                     if (event == WEBKIT_LOAD_STARTED) seams->loaded_ = false;
+                     if (event == WEBKIT_LOAD_FINISHED) seams->loaded_ = true;
+                   }),
+                   this);
+}
+
+void TestSeams::dialog_shown(GtkWidget* dialog, DialogKind kind, const std::string& text) {
+  const int id = next_dialog_id_++;
+  ++dialogs_shown_;
+  open_dialogs_.push_back({id, dialog, kind, text});
+  g_signal_connect(dialog, "destroy", G_CALLBACK(+[](GtkWidget* w, gpointer data) {
+                     auto& list = static_cast<TestSeams*>(data)->open_dialogs_;
+                     std::erase_if(list, [w](const OpenDialog& d) { return d.widget == w; });
+                   }),
+                   this);
+}
+
+Json TestSeams::dialog_list() const {
+  Json open = Json::array();
+  for (const auto& d : open_dialogs_) open.push_back({{"id", d.id}, {"kind", kind_name(d.kind)}, {"text", d.text}});
+  return Json{{"ok", true}, {"open", open}, {"shown", dialogs_shown_}};
+}
+
+Json TestSeams::window_state() const {
+  GtkWindow* window = shell_.window();
+  WebKitWebView* view = shell_.web_view();
+  if (!window || !view) return Json{{"ok", false}, {"error", "no window"}};
+  int outer_w = 0, outer_h = 0;
+  gtk_window_get_size(window, &outer_w, &outer_h);
+  GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+  const char* title = gtk_window_get_title(window);
+  const char* uri = webkit_web_view_get_uri(view);
+  return Json{{"ok", true},
+              {"loaded", loaded_},
+              {"uri", uri ? uri : ""},
+              {"title", title ? title : ""},
+              {"width", gtk_widget_get_allocated_width(GTK_WIDGET(view))},
+              {"height", gtk_widget_get_allocated_height(GTK_WIDGET(view))},
+              {"outerWidth", outer_w},
+              {"outerHeight", outer_h},
+              {"zoom", webkit_web_view_get_zoom_level(view)},
+              {"hasIcon", gtk_window_get_icon(window) != nullptr},
+              {"decorated", gtk_window_get_decorated(window) != FALSE},
+              {"resizable", gtk_window_get_resizable(window) != FALSE},
+              {"xid", gdk ? Json(static_cast<unsigned long>(gdk_x11_window_get_xid(gdk))) : Json(nullptr)}};
+}
+
+bool TestSeams::answer_dialog(const Json& request, std::string& error) {
+  if (open_dialogs_.empty()) {
+    error = "no dialog is open";
+    return false;
+  }
+  OpenDialog dialog = open_dialogs_.front();
+  if (request.contains("id")) {
+    bool found = false;
+    for (const auto& d : open_dialogs_) {
+      if (request["id"] == d.id) {
+        dialog = d;
+        found = true;
+      }
+    }
+    if (!found) {
+      error = "no such dialog";
+      return false;
+    }
+  }
+  const Json& response = request.value("response", Json("ok"));
+  gint code = GTK_RESPONSE_CANCEL;
+  if (response.is_object() && response.contains("path") && response["path"].is_string()) {
+    gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog.widget), response["path"].get<std::string>().c_str());
+    code = GTK_RESPONSE_ACCEPT;
+  } else if (response == "ok") {
+    code = GTK_RESPONSE_OK;
+  } else if (response == "yes") {
+    code = GTK_RESPONSE_YES;
+  } else if (response == "no") {
+    code = GTK_RESPONSE_NO;
+  } else if (response == "close") {
+    code = GTK_RESPONSE_DELETE_EVENT;
+  }
+  gtk_dialog_response(GTK_DIALOG(dialog.widget), code);
+  return true;
+}
+
+void TestSeams::handle(const Json& request, std::function<void(Json)> reply) {
+  const std::string op = request.is_object() ? request.value("op", "") : "";
+  const auto fail = [&](const std::string& text) { reply(Json{{"ok", false}, {"error", text}}); };
+  if (op == "window") return reply(window_state());
+  if (op == "dialogs") return reply(dialog_list());
+  if (op == "answer") {
+    std::string error;
+    if (!answer_dialog(request, error)) return fail(error);
+    return reply(Json{{"ok", true}});
+  }
+  if (op == "resize") {
+    gtk_window_resize(shell_.window(), request.value("width", 0), request.value("height", 0));
+    return reply(Json{{"ok", true}});
+  }
+  if (op == "close") {
+    // What the title bar's close button does.
+    gtk_window_close(shell_.window());
+    return reply(Json{{"ok", true}});
+  }
+  if (op == "zoom") {
+    webkit_web_view_set_zoom_level(shell_.web_view(), request.value("level", 1.0));
+    return reply(Json{{"ok", true}, {"zoom", webkit_web_view_get_zoom_level(shell_.web_view())}});
+  }
+  if (op == "eval") {
+    // The body of an async function in the page's own world, so it runs
+    // under the page's policy and sees what the page sees.
+    const std::string body = request.value("js", "");
+    auto* pending = new std::function<void(Json)>(std::move(reply));
+    webkit_web_view_call_async_javascript_function(shell_.web_view(), body.c_str(), -1, nullptr, nullptr,
+                                                   nullptr, nullptr, on_eval_done, pending);
+    return;
+  }
+  fail("unknown op: " + op);
+}
+
+}  // namespace zelvo::shell::gtk

@@ -1,0 +1,81 @@
+#include "shell.hpp"
+
+#include <unistd.h>
+
+#include <system_error>
+
+#include "../capabilities/capabilities.h"
+#include "builtin_commands.hpp"
+
+namespace zelvo::shell {
+
+namespace {
+
+std::filesystem::path program_folder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path(ec) : exe.parent_path();
+}
+
+}  // namespace
+
+bool Shell::build(ShellContext context, std::string& error) {
+  if (!context.assets || !context.policy) {
+    error = "the application context holds no asset table";
+    return false;
+  }
+  context_ = std::move(context);
+  if (!build_impl(error)) return false;
+  if (dialogs_wanted_) dialogs_ = create_dialog_facility_impl();
+  if (updater_wanted_) updater_ = std::make_unique<UpdaterFacility>(context_.updater, context_.version);
+  app_.dialogs = dialogs_.get();
+  app_.updater = updater_.get();
+  app_.resource_dir = program_folder();
+  return true;
+}
+
+void Shell::handle_invoke(std::string name, Json args, Answer answer, std::string_view page_origin) {
+  if (const auto id = parse_builtin_id(name)) {
+    const capabilities::Caller caller{context_.window.label, page_origin};
+    auto decision = capabilities::check(id->group, id->command, caller);
+    if (!decision.allowed) {
+      answer.reject(std::move(decision.refusal));
+      return;
+    }
+    run_builtin(id->group, id->command, args, std::move(answer));
+    return;
+  }
+  CommandCall call{name, std::move(args), std::move(answer), app_};
+  if (!handler_ || !handler_(call)) call.answer.reject("Command " + name + " not found");
+}
+
+void Shell::run_builtin(std::string_view group, std::string_view command, const Json& args,
+                        Answer answer) {
+  if (group == capabilities::group::kDialog) {
+    if (!dialogs_) {
+      answer.reject("the dialog facility is not installed");
+      return;
+    }
+    run_dialog_command(*dialogs_, command, args, std::move(answer));
+    return;
+  }
+  if (group == capabilities::group::kUpdater) {
+    // The page updates through the host commands check_updates and
+    // install_update; the facility's own commands have no body yet.
+    answer.reject("Der Updater ist in dieser Version noch nicht verfügbar.");
+    return;
+  }
+  if (group == capabilities::group::kApplication) {
+    if (run_application_command(context_, command, answer)) return;
+  } else if (window_command_impl(group, command, args, answer)) {
+    return;
+  }
+  std::string text = "command ";
+  text += group;
+  text += ":";
+  text += command;
+  text += " is not available in this shell";
+  answer.reject(std::move(text));
+}
+
+}  // namespace zelvo::shell

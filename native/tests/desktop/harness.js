@@ -1,0 +1,107 @@
+// Starts the real program for the desktop tests and talks to it through the
+// test build's control socket: run page code, read the window's state,
+// answer native dialogs.
+import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import net from "node:net";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
+export const testProgram = process.env.ZELVO_TEST_PROGRAM || path.join(root, "build/native-test/zelvo-builder");
+export const releaseProgram = process.env.ZELVO_RELEASE_PROGRAM || path.join(root, "build/native/zelvo-builder");
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/** Polls `probe` until it gives a truthy value; fails after `timeoutMs`. */
+export async function waitFor(probe, what, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    try {
+      last = await probe();
+      if (last) return last;
+    } catch (e) {
+      last = e;
+    }
+    await sleep(50);
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${last && last.message ? last.message : JSON.stringify(last)})`);
+}
+
+/** A fresh home for the web view's data, as a new user would have. */
+export function freshProfile() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zelvo-desktop-"));
+  return { dir, env: { XDG_DATA_HOME: path.join(dir, "data"), XDG_CACHE_HOME: path.join(dir, "cache") } };
+}
+
+function request(socket, message) {
+  return new Promise((resolve, reject) => {
+    const c = net.createConnection(socket, () => c.write(JSON.stringify(message) + "\n"));
+    let buf = "";
+    c.on("data", (d) => {
+      buf += d;
+      const nl = buf.indexOf("\n");
+      if (nl >= 0) {
+        c.end();
+        resolve(JSON.parse(buf.slice(0, nl)));
+      }
+    });
+    c.on("error", reject);
+  });
+}
+
+/**
+ * Starts a program; resolves once its page has loaded (test build) or at
+ * once (`waitLoaded: false`).
+ */
+export async function start({ program = testProgram, profile = freshProfile(), env = {}, waitLoaded = true } = {}) {
+  const socket = path.join(profile.dir, `control-${process.pid}-${Date.now()}.sock`);
+  const child = spawn(program, [], {
+    env: { ...process.env, ...profile.env, ZELVO_TEST_SOCKET: socket, ...env },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const app = {
+    child,
+    profile,
+    socket,
+    stdout: "",
+    stderr: "",
+    startedAt: process.hrtime.bigint(),
+    exited: new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal }))),
+    request: (m) => request(socket, m),
+    async eval(js) {
+      const r = await request(socket, { op: "eval", js });
+      if (!r.ok) throw new Error("page code failed: " + r.error);
+      return r.value;
+    },
+    window: () => request(socket, { op: "window" }),
+    dialogs: () => request(socket, { op: "dialogs" }),
+    answer: (response, id) => request(socket, id === undefined ? { op: "answer", response } : { op: "answer", response, id }),
+    async close() {
+      if (child.exitCode !== null) return app.exited;
+      await request(socket, { op: "close" }).catch(() => {});
+      return app.exited;
+    },
+    kill() {
+      if (child.exitCode === null) child.kill("SIGKILL");
+    },
+  };
+  child.stdout.on("data", (d) => (app.stdout += d));
+  child.stderr.on("data", (d) => (app.stderr += d));
+  if (waitLoaded) {
+    await waitFor(async () => {
+      if (child.exitCode !== null) throw new Error(`program ended (${child.exitCode}): ${app.stderr}`);
+      const w = await app.window();
+      return w.ok && w.loaded && (await app.eval("return document.readyState === 'complete'"));
+    }, "the page to load", 30000);
+  }
+  return app;
+}
+
+/** Standard deviation of the window's pixels: 0 for a blank window. */
+export function screenshot(xid, file) {
+  execFileSync("import", ["-window", String(xid), file]);
+  return Number(execFileSync("convert", [file, "-colorspace", "gray", "-format", "%[fx:standard_deviation]", "info:"]).toString());
+}

@@ -1,0 +1,76 @@
+#include "aggregate.hpp"
+
+#include "failure.hpp"
+
+namespace pipeline {
+
+std::string aggregate_sql(Reader reader, const Columns& c) {
+    // Values: a comma is a decimal comma; what does not convert is no value.
+    // A value that converts to infinity or NaN ("inf", "nan", "1e400") would
+    // make the sum unwritable as JSON, so it stays out of the sum as well.
+    return "SELECT plz, gebiet,"
+           " sum(wert) FILTER (WHERE isfinite(wert)) AS wert,"
+           " any_value(beschreibung) AS beschreibung,"
+           " any_value(farbe) AS farbe"
+           " FROM (SELECT"
+           " trim(" + c.plz + ") AS plz,"
+           " " + c.gebiet + " AS gebiet,"
+           " TRY_CAST(replace(" + c.wert + ", ',', '.') AS DOUBLE) AS wert,"
+           " " + c.beschreibung + " AS beschreibung,"
+           " " + c.farbe + " AS farbe"
+           " FROM " + source_sql(reader) +
+           " WHERE " + c.plz + " IS NOT NULL) AS cells"
+           " GROUP BY plz, gebiet"
+           " ORDER BY plz";
+}
+
+std::vector<MapRow> aggregate(Session& session, Reader reader, const Columns& columns, const InputFile& file) {
+    const std::string step = "Datei auswerten";
+    Result result;
+    try {
+        result = session.query(aggregate_sql(reader, columns), {file.reader_path()}, step);
+    } catch (const Failure& failure) {
+        throw Failure(step, explain_read_error(failure.what(), file.path()));
+    }
+    return map_rows(result);
+}
+
+namespace {
+
+std::string text_at(duckdb_vector vector, idx_t row) {
+    uint64_t* validity = duckdb_vector_get_validity(vector);
+    if (validity && !duckdb_validity_row_is_valid(validity, row)) return {};
+    auto* strings = static_cast<duckdb_string_t*>(duckdb_vector_get_data(vector));
+    return std::string(duckdb_string_t_data(&strings[row]), duckdb_string_t_length(strings[row]));
+}
+
+std::optional<double> number_at(duckdb_vector vector, idx_t row) {
+    uint64_t* validity = duckdb_vector_get_validity(vector);
+    if (validity && !duckdb_validity_row_is_valid(validity, row)) return std::nullopt;
+    return static_cast<const double*>(duckdb_vector_get_data(vector))[row];
+}
+
+}  // namespace
+
+std::vector<MapRow> map_rows(Result& result) {
+    std::vector<MapRow> rows;
+    rows.reserve(duckdb_row_count(result.get()));
+    for (;;) {
+        duckdb_data_chunk chunk = duckdb_fetch_chunk(*result.get());
+        if (!chunk) break;
+        const idx_t size = duckdb_data_chunk_get_size(chunk);
+        duckdb_vector plz = duckdb_data_chunk_get_vector(chunk, 0);
+        duckdb_vector gebiet = duckdb_data_chunk_get_vector(chunk, 1);
+        duckdb_vector wert = duckdb_data_chunk_get_vector(chunk, 2);
+        duckdb_vector beschreibung = duckdb_data_chunk_get_vector(chunk, 3);
+        duckdb_vector farbe = duckdb_data_chunk_get_vector(chunk, 4);
+        for (idx_t row = 0; row < size; ++row) {
+            rows.push_back({text_at(plz, row), text_at(gebiet, row), number_at(wert, row),
+                            text_at(beschreibung, row), text_at(farbe, row)});
+        }
+        duckdb_destroy_data_chunk(&chunk);
+    }
+    return rows;
+}
+
+}  // namespace pipeline

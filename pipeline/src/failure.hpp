@@ -1,0 +1,25 @@
+#pragma once
+// Every failure of a run ends it with one report on standard error, which the
+// host shows after "Pipeline abgebrochen: ". The report names the step of the
+// program in which the failure arose, so that a user sees what went wrong and
+// a developer sees where.
+#include <stdexcept>
+#include <string>
+
+namespace pipeline {
+
+class Failure : public std::runtime_error {
+public:
+    Failure(std::string step, const std::string& message)
+        : std::runtime_error(message), step_(std::move(step)) {}
+
+    const std::string& step() const { return step_; }
+
+    // One readable line per failure, as the host passes it on.
+    std::string report() const { return "pipeline: " + step_ + ": " + what() + "\n"; }
+
+private:
+    std::string step_;
+};
+
+}  // namespace pipeline

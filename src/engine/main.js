@@ -1,0 +1,580 @@
+// The map engine of the builder page: reads RAW, draws the current base map
+// into the SVG element `map`, binds the controls and offers the bridge.
+//
+// Functions that other scripts call or replace by name (k, setTool,
+// fitView) are globals, and the engine itself calls them through the global
+// object, so that a later replacement takes effect.
+import { unproject } from "../geo/codec.js";
+import { loadGeodata, COUNTRIES } from "./geodata.js";
+import { buildEdgeIndex } from "./edge-index.js";
+import { createDissolver } from "./outline.js";
+import { buildBaseMap } from "./basemaps.js";
+import { createPathSink, escapeMarkup } from "./path-sink.js";
+import { parsePlzRanges, plzInRanges } from "./plz-ranges.js";
+import { nextSelection, invertedSelection } from "./selection.js";
+import { createView } from "./view.js";
+import { createLayers, createGroup } from "./layers.js";
+import { scaleFor } from "./scale-bar.js";
+
+const G = globalThis;
+// RAW is a global constant of the page's geodata script: a lexical binding,
+// not a property of the global object.
+/* global RAW */
+const raw = RAW;
+const $ = (id) => document.getElementById(id);
+const fmtInt = new Intl.NumberFormat("de-DE", { maximumFractionDigits: 0 });
+const fmtArea = new Intl.NumberFormat("de-DE", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+const COUNTRY_TAG = { D: "", A: " (AT)", C: " (CH)" };
+const SWITCHES = { D: "ccD", A: "ccA", C: "ccC" };
+
+// ---- geodata, decoded once ------------------------------------------------
+// Marks let benchmarks see where the start goes (performance timeline).
+const mark = (name) => performance.mark("zelvo:" + name);
+mark("start");
+const geo = loadGeodata(raw);
+mark("decoded");
+const edgeIndex = buildEdgeIndex(geo);
+mark("indexed");
+const dissolver = createDissolver(edgeIndex);
+// Postal-code unit -> its territory, or -1. Territories take their units out
+// of the base map (their merged shape stands in their place); none exist yet.
+const territoryOf = new Int32Array(geo.keys.length).fill(-1);
+
+// ---- the SVG container ----------------------------------------------------
+const svg = $("map");
+svg.setAttribute("preserveAspectRatio", "xMidYMid meet");
+svg.setAttribute("data-bg", "dark");
+const unitsG = createGroup(svg, "units");
+unitsG.setAttribute("fill-rule", "evenodd");
+const layerGroups = {
+  aqua: createGroup(svg, "aqua"),
+  rivers: createGroup(svg, "rivers"),
+  roadsS: createGroup(svg, "roadsS"),
+  roadsP: createGroup(svg, "roadsP"),
+};
+layerGroups.aqua.setAttribute("fill-rule", "evenodd");
+const borderG = createGroup(svg, "blBorder");
+layerGroups.cities = createGroup(svg, "cities");
+for (const g of [...Object.values(layerGroups), borderG]) g.style.display = "none";
+const layers = createLayers(raw, layerGroups);
+
+// ---- working state of this engine -----------------------------------------
+let base = null; // units of the current base map (basemaps.js)
+let paths = []; // group index -> its path element
+let selection = new Set();
+let tool = "pan";
+let toolBeforePlacement = "pan";
+let looseEdges = 0;
+
+const view = createView(svg, onViewChange);
+
+function countriesOn() {
+  const on = {};
+  for (const c of COUNTRIES) on[c] = $(SWITCHES[c]).checked;
+  return on;
+}
+
+// ---- drawing ----------------------------------------------------------------
+function writeOutline(sink, b, g) {
+  const from = b.memberStart[g];
+  const to = b.memberStart[g + 1];
+  if (to - from === 1) {
+    // A unit of one postal-code area is its stored rings; the even-odd fill
+    // is the same as that of its dissolved outline.
+    const u = b.members[from];
+    for (let r = geo.unitRingStart[u]; r < geo.unitRingStart[u + 1]; r++) {
+      sink.ringFlat(geo.coords, geo.ringStart[r], geo.ringStart[r + 1]);
+    }
+    return;
+  }
+  const { loose } = dissolver.dissolve(b.members, from, to, (ids, s, e) =>
+    sink.ringVertices(ids, s, e, edgeIndex.vx, edgeIndex.vy),
+  );
+  looseEdges += loose;
+}
+
+function drawBaseMap() {
+  mark("basemap");
+  base = buildBaseMap(geo, $("selBasis").value, countriesOn(), territoryOf);
+  mark("grouped");
+  looseEdges = 0;
+  const sink = createPathSink();
+  for (let g = 0; g < base.count; g++) {
+    sink.push('<path data-k="' + escapeMarkup(base.keys[g]) + '" d="');
+    writeOutline(sink, base, g);
+    sink.push('"/>');
+  }
+  const markup = sink.join();
+  mark("outlined");
+  unitsG.innerHTML = markup;
+  paths = Array.from(unitsG.children);
+  mark("drawn");
+  if (looseEdges) console.warn(`geodata: ${looseEdges} outline edges without a partner were left out`);
+
+  // Units that are still on the map stay selected.
+  const kept = new Set();
+  for (const key of selection) if (base.groupOf.has(key)) kept.add(key);
+  selection = kept;
+  for (const key of selection) paths[base.groupOf.get(key)].classList.add("sel");
+
+  view.setFullBox(drawnBox());
+  if ($("lyBLBorder").checked) drawStateBorders();
+  renderSelectionCount();
+  renderBasisInfo();
+}
+
+function drawnBox() {
+  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  for (let g = 0; g < base.count; g++) {
+    x0 = Math.min(x0, base.bbox[4 * g]);
+    y0 = Math.min(y0, base.bbox[4 * g + 1]);
+    x1 = Math.max(x1, base.bbox[4 * g + 2]);
+    y1 = Math.max(y1, base.bbox[4 * g + 3]);
+  }
+  return x0 <= x1 ? [x0, y0, x1, y1] : [0, 0, raw.W, raw.H];
+}
+
+const borderCache = new Map();
+function drawStateBorders() {
+  const on = countriesOn();
+  const id = COUNTRIES.filter((c) => on[c]).join("");
+  let markup = borderCache.get(id);
+  if (markup === undefined) {
+    const states = buildBaseMap(geo, "bl", on, null);
+    const sink = createPathSink();
+    sink.push('<path d="');
+    for (let g = 0; g < states.count; g++) {
+      dissolver.dissolve(states.members, states.memberStart[g], states.memberStart[g + 1], (ids, s, e) =>
+        sink.ringVertices(ids, s, e, edgeIndex.vx, edgeIndex.vy),
+      );
+    }
+    sink.push('"/>');
+    markup = sink.join();
+    borderCache.set(id, markup);
+  }
+  borderG.innerHTML = markup;
+}
+
+function applyLineSettings() {
+  const w = Number($("lineW").value);
+  $("lineWv").textContent = String(w);
+  unitsG.setAttribute("stroke", $("lineC").value);
+  unitsG.setAttribute("stroke-width", String(w));
+  unitsG.setAttribute("stroke-opacity", $("lineO").value);
+}
+
+// ---- status fields and hints ---------------------------------------------------
+function setField(el, label, ...values) {
+  el.textContent = label;
+  values.forEach((v, i) => {
+    if (i) el.append(" · ");
+    const b = document.createElement("b");
+    b.textContent = v;
+    el.append(b);
+  });
+}
+
+function basisLabel() {
+  const sel = $("selBasis");
+  return sel.options[sel.selectedIndex]?.text ?? sel.value;
+}
+
+function renderBasisInfo() {
+  let plz = 0;
+  for (let g = 0; g < base.count; g++) plz += base.memberStart[g + 1] - base.memberStart[g];
+  $("basisInfo").textContent = `${fmtInt.format(base.count)} Flächen aus ${fmtInt.format(plz)} PLZ-Gebieten`;
+  setField($("stBasis"), "Basis: ", basisLabel(), `${fmtInt.format(base.count)} Flächen`);
+  $("tbInfo").textContent = `${fmtInt.format(geo.keys.length)} PLZ-Gebiete · D-A-CH`;
+}
+
+function renderSelectionCount() {
+  $("selCount").textContent = String(selection.size);
+  const stats = selectionStats();
+  const figure = stats.population ? ` · ${stats.partial ? "DE-Einw." : "Einw."} ${fmtInt.format(stats.population)}` : "";
+  setField($("stSel"), "Auswahl: ", String(selection.size) + figure);
+}
+
+function renderStaticStatus() {
+  setField($("stGebiete"), "Gebiete: ", "0");
+  setField($("stStandorte"), "Standorte: ", "0");
+}
+
+// ---- selection ------------------------------------------------------------------
+const isDrawn = (key) => base.groupOf.has(key);
+
+function setSelection(next) {
+  for (const key of selection) if (!next.has(key)) paths[base.groupOf.get(key)].classList.remove("sel");
+  for (const key of next) if (!selection.has(key)) paths[base.groupOf.get(key)].classList.add("sel");
+  selection = next;
+  renderSelectionCount();
+}
+
+function selectKeys(keys, mode = "replace") {
+  setSelection(nextSelection(selection, Array.from(keys ?? []), mode, isDrawn));
+}
+
+function selectionStats() {
+  let population = 0;
+  let partial = false;
+  for (const key of selection) {
+    const g = base.groupOf.get(key);
+    population += base.pop[g];
+    for (let j = base.memberStart[g]; j < base.memberStart[g + 1]; j++) {
+      if (geo.country[base.members[j]] !== 0) {
+        partial = true;
+        break;
+      }
+    }
+  }
+  return { population, partial };
+}
+
+/** Keys of the drawn units holding a postal-code unit for which test(i) holds. */
+function unitsWhere(test) {
+  const out = new Set();
+  for (let i = 0; i < geo.keys.length; i++) {
+    const g = base.plzGroup[i];
+    if (g >= 0 && test(i)) out.add(base.keys[g]);
+  }
+  return out;
+}
+
+function fillSelectOptions() {
+  const bl = $("selByBL");
+  const usedBl = new Map();
+  for (let i = 0; i < geo.keys.length; i++) usedBl.set(geo.bl[i], geo.keys[i][0]);
+  const blItems = [...usedBl].map(([idx, c]) => ({ value: String(idx), text: String(raw.bl[idx]) + COUNTRY_TAG[c] }));
+  for (const it of blItems) bl.add(new Option(it.text, it.value));
+
+  const lkSeen = new Map();
+  for (let i = 0; i < geo.keys.length; i++) {
+    const c = geo.keys[i][0];
+    const value = c + ":" + geo.lk[i];
+    if (!lkSeen.has(value)) lkSeen.set(value, String(raw.lk[geo.lk[i]]) + COUNTRY_TAG[c]);
+  }
+  const lkItems = [...lkSeen].map(([value, text]) => ({ value, text }));
+  lkItems.sort((a, b) => a.text.localeCompare(b.text, "de"));
+  const lk = $("selByLK");
+  for (const it of lkItems) lk.add(new Option(it.text, it.value));
+}
+
+function addByState() {
+  const v = $("selByBL").value;
+  if (v === "") return;
+  const idx = Number(v);
+  selectKeys(unitsWhere((i) => geo.bl[i] === idx), "add");
+}
+
+function addByDistrict() {
+  const v = $("selByLK").value;
+  if (v === "") return;
+  const [c, idx] = [v[0], Number(v.slice(2))];
+  selectKeys(unitsWhere((i) => geo.lk[i] === idx && geo.keys[i][0] === c), "add");
+}
+
+function addByPlzRanges() {
+  const parsed = parsePlzRanges($("selByPLZ").value);
+  if (!parsed.ok) {
+    G.k(parsed.error, true);
+    return;
+  }
+  const keys = unitsWhere((i) => plzInRanges(geo.keys[i], parsed.items));
+  if (!keys.size) G.k("Keine gezeigte Fläche liegt in diesen PLZ-Bereichen.");
+  selectKeys(keys, "add");
+}
+
+// ---- view ---------------------------------------------------------------------------
+function onViewChange(v) {
+  const box = v.box;
+  const [, lat] = unproject(box.x + box.w / 2, box.y + box.h / 2);
+  const s = scaleFor(v.scale, lat);
+  $("scaleTxt").textContent = s.text;
+  $("scaleBar").style.width = `${Math.round(s.px)}px`;
+}
+
+function boxOfPlz(keys) {
+  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  for (const key of keys) {
+    const i = geo.index.get(key);
+    if (i === undefined) continue;
+    x0 = Math.min(x0, geo.bbox[4 * i]);
+    y0 = Math.min(y0, geo.bbox[4 * i + 1]);
+    x1 = Math.max(x1, geo.bbox[4 * i + 2]);
+    y1 = Math.max(y1, geo.bbox[4 * i + 3]);
+  }
+  return x0 <= x1 ? [x0, y0, x1, y1] : null;
+}
+
+function zoomToPlz(keys) {
+  const box = boxOfPlz(Array.from(keys ?? []));
+  if (box) view.fitBox(box, 0.15, 2500);
+}
+
+function zoomToSelection() {
+  const keys = [];
+  for (const key of selection) keys.push(...base.plzLists[base.groupOf.get(key)]);
+  if (!keys.length) {
+    G.k("Nichts ausgewählt.");
+    return;
+  }
+  zoomToPlz(keys);
+}
+
+// ---- tools ----------------------------------------------------------------------------
+const TOOL_BUTTON = { pan: "btnToolPan", select: "btnToolSelect", rect: "btnToolRect", standort: "btnSoKlick" };
+const TOOL_CLASS = { select: "tool-select", rect: "tool-rect", standort: "tool-standort" };
+
+function setTool(name) {
+  if (!(name in TOOL_BUTTON)) return;
+  if (name === "standort" && tool !== "standort") toolBeforePlacement = tool;
+  tool = name;
+  for (const [t, id] of Object.entries(TOOL_BUTTON)) $(id).classList.toggle("active", t === name);
+  for (const [t, cls] of Object.entries(TOOL_CLASS)) svg.classList.toggle(cls, t === name);
+}
+
+function fitView() {
+  view.fit();
+}
+
+// ---- pointer gestures on the map (target and bubbling phase only) ---------------------------
+let drag = null;
+let swallowClick = false;
+const tooltip = $("tooltip");
+const selRect = $("selRect");
+
+function local(e) {
+  const r = svg.getBoundingClientRect();
+  return [e.clientX - r.left, e.clientY - r.top];
+}
+
+svg.addEventListener("pointerdown", (e) => {
+  if (e.button !== 0) return;
+  swallowClick = false;
+  const mode = e.ctrlKey || tool === "rect" ? "rect" : tool === "standort" ? "none" : "pan";
+  const [x, y] = local(e);
+  drag = { id: e.pointerId, mode, x0: x, y0: y, x, y, moved: false, alt: e.altKey };
+});
+
+svg.addEventListener("pointermove", (e) => {
+  if (drag && e.pointerId === drag.id) {
+    const [x, y] = local(e);
+    if (!drag.moved && Math.hypot(x - drag.x0, y - drag.y0) > 4) {
+      drag.moved = true;
+      // Captured only once it is a drag: a plain click keeps its target.
+      svg.setPointerCapture(e.pointerId);
+      if (drag.mode === "pan") svg.classList.add("panning");
+      tooltip.hidden = true;
+    }
+    if (drag.moved && drag.mode === "pan") view.panBy(x - drag.x, y - drag.y);
+    if (drag.moved && drag.mode === "rect") showRect(drag.x0, drag.y0, x, y);
+    drag.x = x;
+    drag.y = y;
+    return;
+  }
+  hover(e);
+});
+
+function endDrag(e, apply) {
+  if (!drag || e.pointerId !== drag.id) return;
+  const d = drag;
+  drag = null;
+  svg.classList.remove("panning");
+  if (svg.hasPointerCapture(e.pointerId)) svg.releasePointerCapture(e.pointerId);
+  if (!d.moved) return;
+  swallowClick = true;
+  if (d.mode === "rect") {
+    selRect.hidden = true;
+    if (apply) selectInRect(d.x0, d.y0, d.x, d.y, d.alt || e.altKey ? "remove" : "add");
+  }
+}
+svg.addEventListener("pointerup", (e) => endDrag(e, true));
+svg.addEventListener("pointercancel", (e) => endDrag(e, false));
+svg.addEventListener("pointerleave", () => {
+  tooltip.hidden = true;
+});
+
+svg.addEventListener("click", (e) => {
+  if (swallowClick) {
+    swallowClick = false;
+    return;
+  }
+  if (tool === "standort") return; // placing sites comes with the site list
+  const path = e.target.closest?.("path[data-k]");
+  if (!path || !unitsG.contains(path)) return;
+  const key = path.getAttribute("data-k");
+  if (e.altKey) selectKeys([key], "remove");
+  else if (e.shiftKey) selectKeys([key], "add");
+  else selectKeys([key], selection.has(key) ? "remove" : "add");
+});
+
+svg.addEventListener(
+  "wheel",
+  (e) => {
+    e.preventDefault();
+    const [x, y] = local(e);
+    view.zoomAt(Math.pow(1.0018, -e.deltaY), x, y);
+  },
+  { passive: false },
+);
+
+function showRect(x0, y0, x1, y1) {
+  const wrap = $("mapwrap").getBoundingClientRect();
+  const m = svg.getBoundingClientRect();
+  selRect.hidden = false;
+  selRect.style.left = `${m.left - wrap.left + Math.min(x0, x1)}px`;
+  selRect.style.top = `${m.top - wrap.top + Math.min(y0, y1)}px`;
+  selRect.style.width = `${Math.abs(x1 - x0)}px`;
+  selRect.style.height = `${Math.abs(y1 - y0)}px`;
+}
+
+// A unit lies in the rectangle when the label point of one of its
+// postal-code areas does.
+function selectInRect(x0, y0, x1, y1, mode) {
+  const [ax, ay] = view.toMap(Math.min(x0, x1), Math.min(y0, y1));
+  const [bx, by] = view.toMap(Math.max(x0, x1), Math.max(y0, y1));
+  const keys = unitsWhere((i) => geo.labelX[i] >= ax && geo.labelX[i] <= bx && geo.labelY[i] >= ay && geo.labelY[i] <= by);
+  selectKeys(keys, mode);
+}
+
+function hover(e) {
+  const [x, y] = local(e);
+  const [mx, my] = view.toMap(x, y);
+  const [lon, lat] = unproject(mx, my);
+  $("stPos").textContent = `${lat.toFixed(4)}° N, ${lon.toFixed(4)}° O`;
+  const path = e.target.closest?.("path[data-k]");
+  const g = path && unitsG.contains(path) ? base.groupOf.get(path.getAttribute("data-k")) : undefined;
+  if (g === undefined) {
+    tooltip.hidden = true;
+    return;
+  }
+  const n = base.memberStart[g + 1] - base.memberStart[g];
+  const german = geo.country[base.members[base.memberStart[g]]] === 0;
+  const parts = [`${fmtInt.format(n)} PLZ`];
+  if (german) parts.push(`Einw. ${fmtInt.format(base.pop[g])}`);
+  parts.push(`${fmtArea.format(base.area[g])} km²`);
+  tooltip.replaceChildren();
+  const head = document.createElement("b");
+  head.textContent = base.names[g] || "–";
+  const line = document.createElement("div");
+  line.className = "tt2";
+  line.textContent = parts.join(" · ");
+  tooltip.append(head, line);
+  tooltip.hidden = false;
+  const wrap = $("mapwrap").getBoundingClientRect();
+  tooltip.style.left = `${Math.min(e.clientX - wrap.left + 14, wrap.width - 200)}px`;
+  tooltip.style.top = `${e.clientY - wrap.top + 14}px`;
+}
+
+// ---- notice line -------------------------------------------------------------------------------
+let toastTimer = 0;
+function k(message, isError = false) {
+  const t = $("toast");
+  t.textContent = String(message);
+  t.classList.toggle("err", !!isError);
+  t.classList.add("show");
+  clearTimeout(toastTimer);
+  toastTimer = setTimeout(() => t.classList.remove("show"), isError ? 6000 : 3500);
+}
+
+// ---- controls -----------------------------------------------------------------------------------
+function on(id, type, fn) {
+  $(id).addEventListener(type, fn);
+}
+
+for (const id of ["selBasis", "ccD", "ccA", "ccC"]) on(id, "change", drawBaseMap);
+on("selBg", "change", () => svg.setAttribute("data-bg", $("selBg").value));
+for (const id of ["lineW", "lineC", "lineO"]) {
+  on(id, "input", applyLineSettings);
+  on(id, "change", applyLineSettings);
+}
+for (const name of ["aqua", "rivers", "roadsP", "roadsS"]) {
+  const id = "ly" + name[0].toUpperCase() + name.slice(1);
+  on(id, "change", () => layers.show(name, $(id).checked));
+}
+const applyCities = () => {
+  $("lyCityNv").textContent = $("lyCityN").value;
+  layers.showCities($("lyCities").checked, Number($("lyCityN").value), view.scale);
+};
+on("lyCities", "change", applyCities);
+on("lyCityN", "input", applyCities);
+on("lyCityN", "change", applyCities);
+const applyRoadWidth = () => layers.setRoadWidth(Number($("lyRoadW").value));
+on("lyRoadW", "input", applyRoadWidth);
+on("lyRoadW", "change", applyRoadWidth);
+on("lyBLBorder", "change", () => {
+  const show = $("lyBLBorder").checked;
+  if (show) drawStateBorders();
+  borderG.style.display = show ? "" : "none";
+});
+
+on("btnToolPan", "click", () => G.setTool("pan"));
+on("btnToolSelect", "click", () => G.setTool("select"));
+on("btnToolRect", "click", () => G.setTool("rect"));
+on("btnSoKlick", "click", () => G.setTool(tool === "standort" ? toolBeforePlacement : "standort"));
+
+on("btnSelAll", "click", () => selectKeys(base.keys, "replace"));
+on("btnSelNone", "click", () => selectKeys([], "replace"));
+on("btnSelInv", "click", () => setSelection(invertedSelection(selection, base.keys)));
+on("btnSelBL", "click", addByState);
+on("btnSelLK", "click", addByDistrict);
+on("btnSelPLZ", "click", addByPlzRanges);
+on("selByPLZ", "keydown", (e) => {
+  if (e.key === "Enter") addByPlzRanges();
+});
+
+on("zin", "click", () => view.zoomAt(1.6));
+on("zout", "click", () => view.zoomAt(1 / 1.6));
+on("tbFit", "click", () => G.fitView());
+on("tbZoomSel", "click", zoomToSelection);
+window.addEventListener("resize", () => view.resize());
+
+document.addEventListener("click", (e) => {
+  const closer = e.target.closest?.("[data-close]");
+  if (closer) $(closer.getAttribute("data-close"))?.close();
+});
+
+// ---- globals and bridge ---------------------------------------------------------------------------
+G.k = k;
+G.setTool = setTool;
+G.fitView = fitView;
+
+G.zelvoStudioBridge = {
+  selectKeys,
+  removeSelection(key) {
+    selectKeys([key], "remove");
+  },
+  selectionStats,
+  selectedNames() {
+    const groups = [];
+    for (const key of selection) groups.push(base.groupOf.get(key));
+    groups.sort((a, b) => a - b);
+    return groups.map((g) => base.names[g]);
+  },
+  units() {
+    return base.units.slice();
+  },
+  unitPlzs(key) {
+    const g = base.groupOf.get(key);
+    return g === undefined ? [] : base.plzLists[g].slice();
+  },
+  unitsForPlz(plzs) {
+    const out = new Set();
+    for (const p of plzs ?? []) {
+      const i = geo.index.get(p);
+      if (i === undefined) continue;
+      const g = base.plzGroup[i];
+      if (g >= 0) out.add(base.keys[g]);
+    }
+    return [...out];
+  },
+  zoomToPlz,
+};
+
+// ---- start --------------------------------------------------------------------------------------------
+fillSelectOptions();
+applyLineSettings();
+applyRoadWidth();
+renderStaticStatus();
+drawBaseMap();
+G.setTool("pan");
+G.fitView();

@@ -1,0 +1,123 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { encode } from "../geo/codec.js";
+import { loadGeodata } from "./geodata.js";
+import { buildEdgeIndex } from "./edge-index.js";
+import { createDissolver } from "./outline.js";
+import { buildBaseMap } from "./basemaps.js";
+import { makeFixtureRaw } from "../../tests/browser/fixture/make-raw.js";
+
+const sq = (x, y, s = 10) => [[x, y], [x + s, y], [x + s, y + s], [x, y + s]];
+
+// A geodata object holding only the given units: {key: [rings...]}.
+function tinyRaw(units) {
+  const plz = {};
+  for (const [key, rings] of Object.entries(units)) plz[key] = ["", 0, 0, 0, 0, rings[0][0], rings.map(encode), 1];
+  return { W: 100, H: 100, mx0: 0, my1: 0, mk: 1, bl: ["x"], lk: ["y"], plz, aqua: [], rivers: [], roadsP: [], roadsS: [], cities: [] };
+}
+
+function outline(raw, keys) {
+  const geo = loadGeodata(raw);
+  const index = buildEdgeIndex(geo);
+  const { dissolve } = createDissolver(index);
+  const members = keys.map((k) => geo.index.get(k));
+  const rings = [];
+  const result = dissolve(members, 0, members.length, (ids, s, e) => {
+    rings.push(Array.from(ids.slice(s, e), (v) => [index.vx[v], index.vy[v]]));
+  });
+  return { ...result, rings };
+}
+
+// Even-odd point test over a set of rings.
+function inside(rings, x, y) {
+  let c = false;
+  for (const r of rings) {
+    for (let i = 0, j = r.length - 1; i < r.length; j = i++) {
+      const [xi, yi] = r[i], [xj, yj] = r[j];
+      if (yi > y !== yj > y && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) c = !c;
+    }
+  }
+  return c;
+}
+
+test("outlines of small groups", async (t) => {
+  //  +--+--+      a b     two squares side by side: one ring of six
+  //  |a |b |              vertices (the ends of the shared edge stay)
+  //  +--+--+
+  const cases = [
+    { name: "two neighbours", units: { D00001: [sq(0, 0)], D00002: [sq(10, 0)] }, rings: [6] },
+    { name: "block of four loses its centre vertex", units: { D00001: [sq(0, 0)], D00002: [sq(10, 0)], D00003: [sq(0, 10)], D00004: [sq(10, 10)] }, rings: [8] },
+    // Corner contact: the outline passes (10,10) twice; walked as two simple rings.
+    { name: "touching at a corner", units: { D00001: [sq(0, 0)], D00002: [sq(10, 10)] }, rings: [4, 4] },
+    // Enclave: written twice, as its own ring and as the hole ring around it.
+    { name: "ring with its enclave", units: { D00001: [sq(0, 0, 30), sq(10, 10)], D00002: [sq(10, 10)] }, rings: [4] },
+    { name: "ring around a hole alone", units: { D00001: [sq(0, 0, 30), sq(10, 10)] }, keys: ["D00001"], rings: [4, 4] },
+    { name: "separate islands", units: { D00001: [sq(0, 0), sq(50, 50)], D00002: [sq(10, 0)] }, rings: [4, 6] },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, () => {
+      const { rings, loose } = outline(tinyRaw(c.units), c.keys ?? Object.keys(c.units));
+      assert.equal(loose, 0);
+      assert.deepEqual(rings.map((r) => r.length).sort((a, b) => a - b), c.rings);
+    });
+  }
+});
+
+test("an outline fills exactly what its members fill (fixture, every base map)", () => {
+  const raw = makeFixtureRaw();
+  const geo = loadGeodata(raw);
+  const index = buildEdgeIndex(geo);
+  const { dissolve } = createDissolver(index);
+  for (const basis of ["de", "bl", "lk", "gem", "plz1", "plz2", "plz3", "plz4"]) {
+    const b = buildBaseMap(geo, basis, { D: true, A: true, C: true });
+    for (let g = 0; g < b.count; g++) {
+      const rings = [];
+      const { loose } = dissolve(b.members, b.memberStart[g], b.memberStart[g + 1], (ids, s, e) =>
+        rings.push(Array.from(ids.slice(s, e), (v) => [index.vx[v], index.vy[v]])),
+      );
+      assert.equal(loose, 0, `${basis} ${b.keys[g]}`);
+      const memberRings = [];
+      for (let j = b.memberStart[g]; j < b.memberStart[g + 1]; j++) {
+        const rs = raw.plz[geo.keys[b.members[j]]][6];
+        memberRings.push(rs);
+      }
+      const [x0, y0, x1, y1] = b.bbox.slice(4 * g, 4 * g + 4);
+      // Probe points off the grid lines, so no probe lies on an edge.
+      for (let x = x0 + 137; x < x1; x += 1013) {
+        for (let y = y0 + 211; y < y1; y += 997) {
+          const want = memberRings.some((rs) => inside(rs.map(decodeRing), x, y));
+          assert.equal(inside(rings, x, y), want, `${basis} ${b.keys[g]} at ${x},${y}`);
+        }
+      }
+    }
+  }
+});
+
+import { decodePoints } from "../geo/codec.js";
+const decodeRing = (s) => decodePoints(s);
+
+test("a loose end can not hang the walk and is reported", () => {
+  // a-b-c-d open path plus a closed triangle: the path's edges are dropped.
+  const index = {
+    vx: Int32Array.from([0, 1, 2, 3, 10, 11, 10]),
+    vy: Int32Array.from([0, 0, 0, 0, 10, 10, 11]),
+    edgeA: Int32Array.from([0, 1, 2, 4, 5, 4]),
+    edgeB: Int32Array.from([1, 2, 3, 5, 6, 6]),
+    unitEdgeStart: Int32Array.from([0, 3, 6]),
+    unitEdges: Int32Array.from([0, 1, 2, 3, 4, 5]),
+    vertexCount: 7,
+    edgeCount: 6,
+  };
+  const { dissolve } = createDissolver(index);
+  const rings = [];
+  const members = Int32Array.from([0, 1]);
+  const r = dissolve(members, 0, 2, (ids, s, e) => rings.push(Array.from(ids.slice(s, e))));
+  assert.equal(r.rings, 1);
+  assert.ok(r.loose > 0);
+  assert.deepEqual(rings[0].sort(), [4, 5, 6]);
+  assert.deepEqual(Array.from(members), [0, 1], "members are not changed");
+  // The scratch state is reset: the same call gives the same answer.
+  const again = [];
+  dissolve(members, 0, 2, (ids, s, e) => again.push(Array.from(ids.slice(s, e)).sort()));
+  assert.deepEqual(again, rings);
+});

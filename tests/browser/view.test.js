@@ -1,0 +1,129 @@
+// View and tools: zoom, pan, fit and resize move the viewBox alone; exactly
+// one tool button is active at any time.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { startSuite, checkClean } from "./harness.js";
+
+let suite;
+before(async () => (suite = await startSuite()));
+after(() => suite?.close());
+
+const drawing = (page) =>
+  page.evaluate(() => {
+    const svg = document.getElementById("map");
+    const attrs = [...svg.attributes].filter((a) => a.name !== "viewBox").map((a) => `${a.name}=${a.value}`).join(" ");
+    return { inner: svg.innerHTML.length + ":" + svg.innerHTML.slice(0, 2000) + svg.innerHTML.slice(-2000), attrs, first: svg.querySelector("path[data-k]") };
+  });
+const viewBox = (page) => page.evaluate(() => document.getElementById("map").getAttribute("viewBox"));
+
+async function mapCentre(page) {
+  const box = await page.locator("#map").boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2, box };
+}
+
+test("zoom, pan, fit and resize change the viewBox and nothing else of the map", async () => {
+  const page = await suite.open();
+  await page.evaluate(() => {
+    const sel = document.getElementById("selBasis");
+    sel.value = "plz5";
+    sel.dispatchEvent(new Event("change", { bubbles: true }));
+  });
+  const before = await drawing(page);
+  const marker = await page.evaluate(() => {
+    // Path elements must survive as the same nodes.
+    window.__firstPath = document.querySelector("#map path[data-k]");
+    return window.__firstPath.getAttribute("d").length;
+  });
+  const { x, y } = await mapCentre(page);
+  const steps = [
+    ["zin", () => page.click("#zin")],
+    ["zout", () => page.click("#zout")],
+    ["wheel in", async () => { await page.mouse.move(x, y); await page.mouse.wheel(0, -400); }],
+    ["wheel out", async () => { await page.mouse.move(x, y); await page.mouse.wheel(0, 300); }],
+    ["pan drag", async () => { await page.mouse.move(x, y); await page.mouse.down(); await page.mouse.move(x + 60, y + 30, { steps: 5 }); await page.mouse.up(); }],
+    ["tbFit", () => page.click("#tbFit")],
+    ["zoomToPlz", () => page.evaluate(() => zelvoStudioBridge.zoomToPlz([zelvoStudioBridge.units()[0].key]))],
+    ["fitView", () => page.evaluate(() => fitView())],
+    ["resize", () => page.setViewportSize({ width: 1000, height: 700 })],
+  ];
+  let last = await viewBox(page);
+  for (const [name, act] of steps) {
+    await act();
+    await page.waitForTimeout(30);
+    const vb = await viewBox(page);
+    assert.notEqual(vb, last, `${name} changes the view`);
+    last = vb;
+    const now = await drawing(page);
+    assert.equal(now.inner, before.inner, `${name} leaves the drawing alone`);
+    assert.equal(now.attrs, before.attrs, `${name} leaves the map's attributes alone`);
+    assert.equal(await page.evaluate(() => window.__firstPath.isConnected), true, `${name} keeps the path nodes`);
+  }
+  assert.ok(marker > 0);
+  // A pan drag ends with no selection change and no panning class.
+  assert.equal(await page.textContent("#selCount"), "0");
+  assert.equal(await page.evaluate(() => document.getElementById("map").classList.contains("panning")), false);
+  await checkClean(page);
+});
+
+test("the viewBox keeps the map's aspect; fit shows every drawn unit", async () => {
+  const page = await suite.open();
+  const r = await page.evaluate(() => {
+    const svg = document.getElementById("map");
+    const [x, y, w, h] = svg.getAttribute("viewBox").split(" ").map(Number);
+    const rect = svg.getBoundingClientRect();
+    const g = svg.querySelector(".units").getBBox();
+    return { aspect: w / h, el: rect.width / rect.height, inside: g.x >= x && g.y >= y && g.x + g.width <= x + w && g.y + g.height <= y + h };
+  });
+  assert.ok(Math.abs(r.aspect - r.el) < 0.01, JSON.stringify(r));
+  assert.ok(r.inside);
+  const before = await viewBox(page);
+  await page.evaluate(() => zelvoStudioBridge.zoomToPlz([]));
+  await page.evaluate(() => zelvoStudioBridge.zoomToPlz(["X00000"]));
+  assert.equal(await viewBox(page), before, "zoomToPlz with nothing known leaves the view");
+  await checkClean(page);
+});
+
+const TOOLS = ["btnToolPan", "btnToolSelect", "btnToolRect", "btnSoKlick"];
+const toolState = (page) =>
+  page.evaluate((ids) => ({
+    active: ids.filter((id) => document.getElementById(id).classList.contains("active")),
+    map: [...document.getElementById("map").classList].filter((c) => c.startsWith("tool-")).sort(),
+  }), TOOLS);
+
+test("exactly one tool is active, and the map carries its class", async () => {
+  const page = await suite.open();
+  assert.deepEqual(await toolState(page), { active: ["btnToolPan"], map: [] }, "start");
+  // [action, active button, map classes]
+  const cases = [
+    [() => page.click("#btnToolSelect"), "btnToolSelect", ["tool-select"]],
+    [() => page.click("#btnToolRect"), "btnToolRect", ["tool-rect"]],
+    [() => page.click("#btnSoKlick"), "btnSoKlick", ["tool-standort"]],
+    [() => page.click("#btnSoKlick"), "btnToolRect", ["tool-rect"]], // disarming goes back
+    [() => page.click("#btnSoKlick"), "btnSoKlick", ["tool-standort"]],
+    [() => page.click("#btnToolPan"), "btnToolPan", []],
+    [() => page.evaluate(() => setTool("select")), "btnToolSelect", ["tool-select"]],
+    [() => page.evaluate(() => setTool("no-such-tool")), "btnToolSelect", ["tool-select"]],
+    [() => page.evaluate(() => setTool("pan")), "btnToolPan", []],
+    [() => page.click("#btnToolPan"), "btnToolPan", []],
+  ];
+  for (const [act, button, map] of cases) {
+    await act();
+    assert.deepEqual(await toolState(page), { active: [button], map }, button);
+  }
+  await checkClean(page);
+});
+
+test("a replaced global setTool or fitView is the one the page's buttons call", async () => {
+  const page = await suite.open();
+  const calls = await page.evaluate(() => {
+    const seen = [];
+    const { setTool: s, fitView: f } = window;
+    window.setTool = (n) => { seen.push("setTool " + n); s(n); };
+    window.fitView = () => { seen.push("fitView"); f(); };
+    document.getElementById("btnToolRect").click();
+    document.getElementById("tbFit").click();
+    return seen;
+  });
+  assert.deepEqual(calls, ["setTool rect", "fitView"]);
+  await checkClean(page);
+});

@@ -1,0 +1,23 @@
+# Geodata: build/geodata/raw.json from the source data in $(ZELVO_GEODATA_DIR).
+# make's own dependencies keep an unchanged build instant; build.js checks a
+# stamp of its own as well, for runs outside make.
+.PHONY: geodata test-geodata
+
+GEODATA_TOOL := $(wildcard tools/geodata/*.js tools/geodata/countries/*.js tools/geodata/countries/*/*.js \
+  tools/geodata/validate/*.js) src/geo/codec.js package-lock.json
+GEODATA_INPUTS := $(wildcard $(ZELVO_GEODATA_DIR)/de/* $(ZELVO_GEODATA_DIR)/at/* $(ZELVO_GEODATA_DIR)/ch/* \
+  $(ZELVO_GEODATA_DIR)/layers/* $(ZELVO_GEODATA_DIR)/cities/*)
+
+build/geodata/raw.json: $(GEODATA_TOOL) $(GEODATA_INPUTS)
+	node tools/geodata/build.js
+
+geodata: setup build/geodata/raw.json
+
+BUILD_TARGETS += geodata
+
+# The validator over the built file (with the build's allowance for a country
+# whose module is not in the list yet).
+test-geodata: geodata
+	node tools/geodata/verify.js build/geodata/raw.json
+
+TEST_TARGETS += test-geodata

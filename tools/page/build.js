@@ -1,0 +1,81 @@
+#!/usr/bin/env node
+// Builds build/page/: index.html from the markup template, the inline style
+// block, the geodata script (`const RAW=` and the JSON on one line) and the
+// engine script bundled from ES modules into one classic script; plus the
+// page's other files whose sources exist under src/.
+//
+//   node tools/page/build.js [--force]
+//   ZELVO_RAW   the geodata file (default build/geodata/raw.json)
+//   ZELVO_PAGE_OUT  output folder (default build/page)
+import { build } from "esbuild";
+import { readFileSync, writeFileSync, mkdirSync, existsSync, statSync, readdirSync, copyFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { checkRaw } from "./check-raw.js";
+import { assemblePage } from "./assemble.js";
+import { PAGE_FILES } from "./page-files.js";
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const rawPath = resolve(root, process.env.ZELVO_RAW || "build/geodata/raw.json");
+const outDir = resolve(root, process.env.ZELVO_PAGE_OUT || "build/page");
+const force = process.argv.includes("--force");
+
+function filesUnder(dir) {
+  const out = [];
+  for (const e of readdirSync(dir, { withFileTypes: true })) {
+    const p = join(dir, e.name);
+    if (e.isDirectory()) out.push(...filesUnder(p));
+    else if (!e.name.endsWith(".test.js")) out.push(p);
+  }
+  return out;
+}
+
+function fail(message) {
+  console.error(`page build: ${message}`);
+  process.exit(1);
+}
+
+if (!existsSync(rawPath)) fail(`geodata file missing: ${rawPath} (run make geodata, or set ZELVO_RAW)`);
+
+const inputs = [rawPath, ...filesUnder(join(root, "src")), ...filesUnder(join(root, "tools/page"))];
+const outHtml = join(outDir, "index.html");
+if (!force && existsSync(outHtml)) {
+  const built = statSync(outHtml).mtimeMs;
+  const stamp = outDir + ".inputs";
+  const same = existsSync(stamp) && readFileSync(stamp, "utf8") === inputs.join("\n") + "\n" + rawPath;
+  if (same && inputs.every((f) => statSync(f).mtimeMs <= built)) {
+    console.log("page build: up to date");
+    process.exit(0);
+  }
+}
+
+const rawText = readFileSync(rawPath, "utf8");
+const problems = checkRaw(rawText);
+if (problems.length) fail(`${rawPath} is not a usable geodata set:\n  ${problems.join("\n  ")}`);
+
+const bundle = await build({
+  entryPoints: [join(root, "src/engine/main.js")],
+  bundle: true,
+  format: "iife",
+  target: "es2020",
+  minify: true,
+  legalComments: "none",
+  write: false,
+  charset: "utf8",
+});
+const engine = bundle.outputFiles[0].text.trim();
+
+const present = PAGE_FILES.filter((f) => existsSync(join(root, f.source)));
+const html = assemblePage({
+  template: readFileSync(join(root, "src/page/index.html"), "utf8"),
+  style: readFileSync(join(root, "src/page/engine.css"), "utf8"),
+  rawText,
+  engine,
+  present: present.map((f) => f.name),
+});
+
+mkdirSync(outDir, { recursive: true });
+for (const f of present) copyFileSync(join(root, f.source), join(outDir, f.name));
+writeFileSync(outHtml, html);
+writeFileSync(outDir + ".inputs", inputs.join("\n") + "\n" + rawPath);
+console.log(`page build: ${outHtml} (${(html.length / 1e6).toFixed(2)} M characters, files: ${present.map((f) => f.name).join(", ") || "none besides index.html"})`);

@@ -1,0 +1,20 @@
+# The builder page: build/page/ from src/ and the geodata set.
+PAGE_RAW := $(or $(ZELVO_RAW),build/geodata/raw.json)
+PAGE_SOURCES := $(shell find src tools/page -type f -not -name '*.test.js' 2>/dev/null)
+
+.PHONY: page test-browser bench-page
+BUILD_TARGETS += page
+TEST_TARGETS += test-browser
+BENCH_TARGETS += bench-page
+
+page: setup geodata build/page/index.html
+
+build/page/index.html: $(PAGE_SOURCES) $(PAGE_RAW)
+	node tools/page/build.js
+
+# One browser per test file, a fresh page per test.
+test-browser: page
+	node --test --test-concurrency=4 tests/browser/*.test.js
+
+bench-page: page
+	@for f in bench/page/*.bench.js; do node "$$f" || exit 1; done
