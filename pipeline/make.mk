@@ -7,7 +7,10 @@ PIPELINE_CMAKE_DIR := pipeline/build/cmake
 pipeline:
 	pipeline/build_pipeline
 
+# Configured again so that a test library installed after the first build
+# is found.
 test-pipeline: pipeline
+	cmake -S pipeline -B $(PIPELINE_CMAKE_DIR) >/dev/null
 	cmake --build $(PIPELINE_CMAKE_DIR) --target pipeline_tests -j $(JOBS)
 	ctest --test-dir $(PIPELINE_CMAKE_DIR) --output-on-failure -j $(JOBS)
 

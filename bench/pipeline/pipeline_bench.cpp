@@ -85,6 +85,7 @@ double duckdb_seconds(const std::string& path, std::size_t& rows) {
     }
     rows = pipeline::map_rows(result).size();
     const double elapsed = seconds_since(start);
+    duckdb_destroy_result(result.get());
     duckdb_destroy_prepare(&statement);
     duckdb_disconnect(&connection);
     duckdb_close(&db);

@@ -29,16 +29,11 @@ std::string quote_identifier(std::string_view heading) {
     return quoted;
 }
 
-const Heading* find_heading(const HeadingMap& headings, std::initializer_list<std::string_view> candidates) {
+const Heading* col(const HeadingMap& headings, std::initializer_list<std::string_view> candidates) {
     for (std::string_view candidate : candidates)
         for (const Heading& heading : headings)
             if (heading.lower.find(candidate) != std::string::npos) return &heading;
     return nullptr;
-}
-
-std::string col(const HeadingMap& headings, std::initializer_list<std::string_view> candidates) {
-    const Heading* heading = find_heading(headings, candidates);
-    return heading ? quote_identifier(heading->written) : std::string(no_column);
 }
 
 std::string cell_text(const Heading* heading) {
@@ -54,11 +49,11 @@ std::string cell_text(const Heading* heading) {
 
 Columns find_columns(const HeadingMap& headings) {
     return {
-        cell_text(find_heading(headings, {"plz", "postleit"})),
-        cell_text(find_heading(headings, {"gebiet"})),
-        cell_text(find_heading(headings, {"wert", "umsatz", "anzahl"})),
-        cell_text(find_heading(headings, {"beschreibung", "bemerkung"})),
-        cell_text(find_heading(headings, {"farbe"})),
+        cell_text(col(headings, {"plz", "postleit"})),
+        cell_text(col(headings, {"gebiet"})),
+        cell_text(col(headings, {"wert", "umsatz", "anzahl"})),
+        cell_text(col(headings, {"beschreibung", "bemerkung"})),
+        cell_text(col(headings, {"farbe"})),
     };
 }
 

@@ -32,18 +32,14 @@ HeadingMap build_heading_map(const std::vector<ReportedColumn>& columns, const L
 // doubled, so that no heading can end the identifier early.
 std::string quote_identifier(std::string_view heading);
 
-// The SQL null constant stands for a field that no heading fits.
-inline constexpr std::string_view no_column = "NULL";
-
 // The column finder: for each candidate in order of priority, the first
 // heading (in map order) that contains it decides; so the candidate order
-// goes before the column order.
-std::string col(const HeadingMap& headings, std::initializer_list<std::string_view> candidates);
+// goes before the column order. Null when no heading fits; the field's cells
+// are then the SQL null constant in every row.
+const Heading* col(const HeadingMap& headings, std::initializer_list<std::string_view> candidates);
 
-// The heading that col chooses, or null.
-const Heading* find_heading(const HeadingMap& headings, std::initializer_list<std::string_view> candidates);
-
-// The SQL text of a column's cells (NULL for a missing cell or column).
+// The SQL text of a column's cells, the column named by its quoted
+// identifier; NULL for a missing cell or a missing column.
 //
 // DuckDB writes a whole floating-point number with ".0" ("10115.0"), and
 // read_xlsx types every number cell so; a spreadsheet shows such a cell as

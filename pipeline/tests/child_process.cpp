@@ -76,8 +76,9 @@ Outcome run_process(const std::vector<std::string>& argv, const std::string& inp
     if (input.empty()) {
         close(in[1]);
         in[1] = -1;
+    } else {
+        fcntl(in[1], F_SETFL, O_NONBLOCK);
     }
-    fcntl(in[1], F_SETFL, O_NONBLOCK);
     while (in[1] >= 0 || out[0] >= 0 || err[0] >= 0) {
         pollfd fds[3] = {{in[1], POLLOUT, 0}, {out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
         if (poll(fds, 3, -1) < 0) {

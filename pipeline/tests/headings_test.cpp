@@ -70,7 +70,9 @@ TEST(Col, CandidateOrderBeforeColumnOrder) {
         {"shared entry written as the last", {"PLZ", "plz"}, {"plz"}, "\"plz\""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(col(map_of(c.headings), c.candidates), c.expected) << c.name;
+        const HeadingMap map = map_of(c.headings);
+        const Heading* found = col(map, c.candidates);
+        EXPECT_EQ(found ? quote_identifier(found->written) : "NULL", c.expected) << c.name;
     }
 }
 

@@ -96,6 +96,7 @@ TEST(Program, ConvertsValues) {
         // Infinity and NaN have no JSON form; they stay out of the sum.
         {"values that are not finite", "l.csv", "PLZ;Wert\n10115;inf\n10115;1e400\n10115;nan\n10115;2\n10117;-inf\n",
          {row("10115", "", "2"), row("10117", "", "null")}},
+        {"sum beyond the double range", "l.csv", "PLZ;Wert\n10115;1e308\n10115;1e308\n", {row("10115", "", "null")}},
         {"no value column", "l.csv", "PLZ;Gebiet\n10115;Nord\n", {row("10115", "Nord", "null")}},
     });
 }

@@ -9,54 +9,69 @@
 // countries serves every country: an edge shared across a national border is
 // counted only with the members of the group being dissolved.
 
-// Open addressing on two integer keys, one slot of four Int32 (a, b, value,
-// spare) so that a probe touches one cache line. The start slot comes from
-// `slot(a, b)`: the tables are far larger than the caches, so the slot
-// functions keep neighbours in the data near each other in the table.
-function createPairTable(expected, slot) {
-  let cap = 1024;
-  while (cap < expected * 2) cap *= 2;
-  const mask = cap - 1;
-  const t = new Int32Array(4 * cap);
-  for (let i = 2; i < t.length; i += 4) t[i] = -1;
-  let size = 0;
-  return {
-    mask,
-    /** The number of (a, b), given the next free number when it is new. */
-    idOf(a, b) {
-      let h = slot(a, b) & mask;
-      for (;;) {
-        const o = 4 * h;
-        const v = t[o + 2];
-        if (v < 0) {
-          t[o] = a;
-          t[o + 1] = b;
-          t[o + 2] = size;
-          return size++;
-        }
-        if (t[o] === a && t[o + 1] === b) return v;
-        h = (h + 1) & mask;
-      }
-    },
-    get size() {
-      return size;
-    },
-  };
-}
-
-// Vertices by position: the low bits of x and y interleaved (Z order).
-// Points of one ring lie a few map units apart and so fall into the same
-// few kilobytes of the table; the low bits of coordinates are evenly spread.
+// Vertices by position, in an open-addressing table of (x, y, number + 1)
+// triples, 0 marking a free slot (a fresh typed array needs no filling). The
+// table is far larger than the caches, so the start slot keeps neighbouring
+// points near each other: the low bits of x and y interleaved (Z order).
+// Points of one ring lie a few map units apart and land in the same few
+// kilobytes; the low bits of coordinates are evenly spread.
 const SPREAD = new Uint32Array(2048);
 for (let i = 0; i < 2048; i++) {
   let v = 0;
   for (let b = 0; b < 11; b++) if (i & (1 << b)) v |= 1 << (2 * b);
   SPREAD[i] = v;
 }
-const vertexSlot = (x, y) => SPREAD[x & 2047] | (SPREAD[y & 2047] << 1) | ((x >>> 11) ^ (y >>> 11)) << 22;
-// Edges by their lower vertex number: numbers are handed out along the
-// rings, so the edges of a ring take neighbouring slots too.
-const edgeSlot = (lo, hi) => 2 * lo + (hi & 1);
+
+function numberVertices(coords) {
+  const points = coords.length / 2;
+  let cap = 1024;
+  while (cap < points) cap *= 2;
+  let mask = cap - 1;
+  let t = new Int32Array(3 * cap);
+  let size = 0;
+  const pointVertex = new Int32Array(points);
+
+  const place = (x, y, id) => {
+    let h = (SPREAD[x & 2047] | (SPREAD[y & 2047] << 1) | (((x >>> 11) ^ (y >>> 11)) << 22)) & mask;
+    for (;;) {
+      const o = 3 * h;
+      const v = t[o + 2];
+      if (v === 0) {
+        t[o] = x;
+        t[o + 1] = y;
+        t[o + 2] = id + 1;
+        return -1;
+      }
+      if (t[o] === x && t[o + 1] === y) return v - 1;
+      h = (h + 1) & mask;
+    }
+  };
+
+  for (let q = 0; q < points; q++) {
+    const x = coords[2 * q], y = coords[2 * q + 1];
+    const found = place(x, y, size);
+    if (found >= 0) {
+      pointVertex[q] = found;
+      continue;
+    }
+    pointVertex[q] = size++;
+    // Keep the table at most two-thirds full so probes stay short.
+    if (3 * size > 2 * cap) {
+      const old = t;
+      cap *= 2;
+      mask = cap - 1;
+      t = new Int32Array(3 * cap);
+      for (let o = 0; o < old.length; o += 3) if (old[o + 2]) place(old[o], old[o + 1], old[o + 2] - 1);
+    }
+  }
+  const vx = new Int32Array(size);
+  const vy = new Int32Array(size);
+  for (let q = 0; q < points; q++) {
+    vx[pointVertex[q]] = coords[2 * q];
+    vy[pointVertex[q]] = coords[2 * q + 1];
+  }
+  return { pointVertex, vx, vy, vertexCount: size };
+}
 
 /**
  * @param geo the decoded geodata of geodata.js
@@ -65,52 +80,78 @@ const edgeSlot = (lo, hi) => 2 * lo + (hi & 1);
 export function buildEdgeIndex(geo) {
   const { coords, ringStart, unitRingStart } = geo;
   const n = unitRingStart.length - 1;
+  const ringCount = ringStart.length - 1;
   const pointCount = coords.length / 2;
+  const { pointVertex, vx, vy, vertexCount } = numberVertices(coords);
 
-  const vertices = createPairTable(pointCount, vertexSlot);
-  const pointVertex = new Int32Array(pointCount);
-  for (let q = 0; q < pointCount; q++) pointVertex[q] = vertices.idOf(coords[2 * q], coords[2 * q + 1]);
-  const vertexCount = vertices.size;
-  const vx = new Int32Array(vertexCount);
-  const vy = new Int32Array(vertexCount);
-  for (let q = 0; q < pointCount; q++) {
-    vx[pointVertex[q]] = coords[2 * q];
-    vy[pointVertex[q]] = coords[2 * q + 1];
+  // The other end of the edge that leaves each point along its ring.
+  const nextVertex = new Int32Array(pointCount);
+  for (let r = 0; r < ringCount; r++) {
+    const from = ringStart[r], to = ringStart[r + 1];
+    for (let q = from; q < to; q++) nextVertex[q] = pointVertex[q + 1 < to ? q + 1 : from];
   }
 
-  const edges = createPairTable(pointCount, edgeSlot);
-  // At most one edge per point; filled up to edgeCount.
-  let edgeA = new Int32Array(pointCount);
-  let edgeB = new Int32Array(pointCount);
-  const unitEdges = new Int32Array(pointCount);
+  // Edges are numbered through the lists of their lower vertex: per vertex
+  // the higher ends of its edges, a few entries each (a CSR layout indexed
+  // by vertex number, which follows the rings, so the work stays local).
+  const degree = new Int32Array(vertexCount + 1);
+  for (let q = 0; q < pointCount; q++) {
+    const a = pointVertex[q], b = nextVertex[q];
+    if (a !== b) degree[a < b ? a : b]++;
+  }
+  const start = new Int32Array(vertexCount + 1);
+  for (let v = 0; v < vertexCount; v++) start[v + 1] = start[v] + degree[v];
+  const fill = start.slice(0, vertexCount);
+  const higher = new Int32Array(start[vertexCount]);
+  for (let q = 0; q < pointCount; q++) {
+    const a = pointVertex[q], b = nextVertex[q];
+    if (a === b) continue;
+    if (a < b) higher[fill[a]++] = b;
+    else higher[fill[b]++] = a;
+  }
+  // One number per distinct (lower, higher) pair; slotEdge maps each list
+  // entry to its number.
+  const slotEdge = new Int32Array(higher.length);
+  let edgeA = new Int32Array(higher.length);
+  let edgeB = new Int32Array(higher.length);
+  let edgeCount = 0;
+  for (let v = 0; v < vertexCount; v++) {
+    for (let i = start[v]; i < start[v + 1]; i++) {
+      let id = -1;
+      for (let j = start[v]; j < i; j++) {
+        if (higher[j] === higher[i]) {
+          id = slotEdge[j];
+          break;
+        }
+      }
+      if (id < 0) {
+        id = edgeCount++;
+        edgeA[id] = v;
+        edgeB[id] = higher[i];
+      }
+      slotEdge[i] = id;
+    }
+  }
+  edgeA = edgeA.slice(0, edgeCount);
+  edgeB = edgeB.slice(0, edgeCount);
+
+  // Each unit's edges in ring order.
+  const unitEdges = new Int32Array(higher.length);
   const unitEdgeStart = new Int32Array(n + 1);
   let m = 0;
   for (let u = 0; u < n; u++) {
     unitEdgeStart[u] = m;
-    for (let r = unitRingStart[u]; r < unitRingStart[u + 1]; r++) {
-      const from = ringStart[r];
-      const to = ringStart[r + 1];
-      for (let q = from; q < to; q++) {
-        const a = pointVertex[q];
-        const b = pointVertex[q + 1 < to ? q + 1 : from];
-        // A repeated point would be an edge of no length: it adds nothing
-        // to an outline.
-        if (a === b) continue;
-        const lo = a < b ? a : b;
-        const hi = a < b ? b : a;
-        const before = edges.size;
-        const e = edges.idOf(lo, hi);
-        if (e === before) {
-          edgeA[e] = lo;
-          edgeB[e] = hi;
-        }
-        unitEdges[m++] = e;
-      }
+    const from = ringStart[unitRingStart[u]], to = ringStart[unitRingStart[u + 1]];
+    for (let q = from; q < to; q++) {
+      const a = pointVertex[q], b = nextVertex[q];
+      // A repeated point would be an edge of no length: it adds nothing.
+      if (a === b) continue;
+      const lo = a < b ? a : b, hi = a < b ? b : a;
+      let j = start[lo];
+      while (higher[j] !== hi) j++;
+      unitEdges[m++] = slotEdge[j];
     }
   }
   unitEdgeStart[n] = m;
-  const edgeCount = edges.size;
-  edgeA = edgeA.slice(0, edgeCount);
-  edgeB = edgeB.slice(0, edgeCount);
-  return { vx, vy, edgeA, edgeB, unitEdgeStart, unitEdges: unitEdges.slice(0, m), vertexCount, edgeCount };
+  return { vx, vy, edgeA, edgeB, unitEdgeStart, unitEdges: unitEdges.subarray(0, m), vertexCount, edgeCount };
 }

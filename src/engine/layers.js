@@ -40,21 +40,27 @@ export function createLayers(raw, groups) {
       groups.roadsS.setAttribute("stroke-width", String(w));
     },
     /**
-     * City names: the first n rows of the list (largest first). Sizes are in
-     * map units fixed for the overview scale, so a zoom leaves them alone.
+     * City names: the first n rows of the list (largest first). Sizes are
+     * in em of the group's font size, which `scaleCities` keeps at a fixed
+     * size on the screen; the names and points themselves stay put.
      */
-    showCities(on, n, unitsPerPx) {
+    showCities(on, n) {
       const g = groups.cities;
       g.style.display = on ? "" : "none";
       if (!on) return;
-      const fs = 11 * unitsPerPx;
-      const r = 2.2 * unitsPerPx;
       const sink = createPathSink();
       for (const [name, x, y] of raw.cities.slice(0, n)) {
-        sink.push(`<circle cx="${x}" cy="${y}" r="${r.toFixed(1)}"/>`);
-        sink.push(`<text x="${x + r * 1.6}" y="${y + fs * 0.35}" font-size="${fs.toFixed(1)}" stroke-width="${(fs / 5).toFixed(1)}">${escapeMarkup(name)}</text>`);
+        sink.push(`<circle cx="${x}" cy="${y}" r="0.2em"/>`);
+        sink.push(`<text x="${x}" y="${y}" dx="0.35em" dy="0.35em">${escapeMarkup(name)}</text>`);
       }
       g.innerHTML = sink.join();
+    },
+    /** Font size of the city names for a view of `unitsPerPx` map units a pixel. */
+    scaleCities(unitsPerPx) {
+      const g = groups.cities;
+      if (g.style.display === "none") return;
+      g.setAttribute("font-size", (11 * unitsPerPx).toFixed(2));
+      g.setAttribute("stroke-width", (2.5 * unitsPerPx).toFixed(2));
     },
   };
 }

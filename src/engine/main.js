@@ -9,7 +9,7 @@ import { loadGeodata, COUNTRIES } from "./geodata.js";
 import { buildEdgeIndex } from "./edge-index.js";
 import { createDissolver } from "./outline.js";
 import { buildBaseMap } from "./basemaps.js";
-import { createPathSink, escapeMarkup } from "./path-sink.js";
+import { createPathSink } from "./path-sink.js";
 import { parsePlzRanges, plzInRanges } from "./plz-ranges.js";
 import { nextSelection, invertedSelection } from "./selection.js";
 import { createView } from "./view.js";
@@ -17,6 +17,7 @@ import { createLayers, createGroup } from "./layers.js";
 import { scaleFor } from "./scale-bar.js";
 
 const G = globalThis;
+const SVG_NS = "http://www.w3.org/2000/svg";
 // RAW is a global constant of the page's geodata script: a lexical binding,
 // not a property of the global object.
 /* global RAW */
@@ -98,16 +99,26 @@ function drawBaseMap() {
   base = buildBaseMap(geo, $("selBasis").value, countriesOn(), territoryOf);
   mark("grouped");
   looseEdges = 0;
+  // All path data in one buffer; each unit's part is a slice of the one
+  // text, handed to its element (faster than parsing markup of that size).
   const sink = createPathSink();
+  const ends = new Int32Array(base.count);
   for (let g = 0; g < base.count; g++) {
-    sink.push('<path data-k="' + escapeMarkup(base.keys[g]) + '" d="');
     writeOutline(sink, base, g);
-    sink.push('"/>');
+    ends[g] = sink.length;
   }
-  const markup = sink.join();
+  const data = sink.join();
   mark("outlined");
-  unitsG.innerHTML = markup;
-  paths = Array.from(unitsG.children);
+  const fragment = document.createDocumentFragment();
+  paths = new Array(base.count);
+  for (let g = 0; g < base.count; g++) {
+    const p = document.createElementNS(SVG_NS, "path");
+    p.setAttribute("data-k", base.keys[g]);
+    p.setAttribute("d", data.slice(g ? ends[g - 1] : 0, ends[g]));
+    paths[g] = p;
+    fragment.appendChild(p);
+  }
+  unitsG.replaceChildren(fragment);
   mark("drawn");
   if (looseEdges) console.warn(`geodata: ${looseEdges} outline edges without a partner were left out`);
 
@@ -290,6 +301,8 @@ function onViewChange(v) {
   const s = scaleFor(v.scale, lat);
   $("scaleTxt").textContent = s.text;
   $("scaleBar").style.width = `${Math.round(s.px)}px`;
+  // City names keep their size on the screen; the unit paths are untouched.
+  layers.scaleCities(v.scale);
 }
 
 function boxOfPlz(keys) {
@@ -493,7 +506,8 @@ for (const name of ["aqua", "rivers", "roadsP", "roadsS"]) {
 }
 const applyCities = () => {
   $("lyCityNv").textContent = $("lyCityN").value;
-  layers.showCities($("lyCities").checked, Number($("lyCityN").value), view.scale);
+  layers.showCities($("lyCities").checked, Number($("lyCityN").value));
+  layers.scaleCities(view.scale);
 };
 on("lyCities", "change", applyCities);
 on("lyCityN", "input", applyCities);
@@ -578,3 +592,4 @@ renderStaticStatus();
 drawBaseMap();
 G.setTool("pan");
 G.fitView();
+mark("ready");

@@ -11,7 +11,7 @@ after(() => suite?.close());
 const drawing = (page) =>
   page.evaluate(() => {
     const svg = document.getElementById("map");
-    const attrs = [...svg.attributes].filter((a) => a.name !== "viewBox").map((a) => `${a.name}=${a.value}`).join(" ");
+    const attrs = [...svg.attributes].filter((a) => a.name !== "viewBox" && !(a.name === "class" && !a.value)).map((a) => `${a.name}=${a.value}`).join(" ");
     return { inner: svg.innerHTML.length + ":" + svg.innerHTML.slice(0, 2000) + svg.innerHTML.slice(-2000), attrs, first: svg.querySelector("path[data-k]") };
   });
 const viewBox = (page) => page.evaluate(() => document.getElementById("map").getAttribute("viewBox"));
@@ -92,19 +92,21 @@ const toolState = (page) =>
 
 test("exactly one tool is active, and the map carries its class", async () => {
   const page = await suite.open();
+  // btnSoKlick sits in a closed panel: clicked as a script does.
+  const click = (id) => page.evaluate((id) => document.getElementById(id).click(), id);
   assert.deepEqual(await toolState(page), { active: ["btnToolPan"], map: [] }, "start");
   // [action, active button, map classes]
   const cases = [
-    [() => page.click("#btnToolSelect"), "btnToolSelect", ["tool-select"]],
-    [() => page.click("#btnToolRect"), "btnToolRect", ["tool-rect"]],
-    [() => page.click("#btnSoKlick"), "btnSoKlick", ["tool-standort"]],
-    [() => page.click("#btnSoKlick"), "btnToolRect", ["tool-rect"]], // disarming goes back
-    [() => page.click("#btnSoKlick"), "btnSoKlick", ["tool-standort"]],
-    [() => page.click("#btnToolPan"), "btnToolPan", []],
+    [() => click("btnToolSelect"), "btnToolSelect", ["tool-select"]],
+    [() => click("btnToolRect"), "btnToolRect", ["tool-rect"]],
+    [() => click("btnSoKlick"), "btnSoKlick", ["tool-standort"]],
+    [() => click("btnSoKlick"), "btnToolRect", ["tool-rect"]], // disarming goes back
+    [() => click("btnSoKlick"), "btnSoKlick", ["tool-standort"]],
+    [() => click("btnToolPan"), "btnToolPan", []],
     [() => page.evaluate(() => setTool("select")), "btnToolSelect", ["tool-select"]],
     [() => page.evaluate(() => setTool("no-such-tool")), "btnToolSelect", ["tool-select"]],
     [() => page.evaluate(() => setTool("pan")), "btnToolPan", []],
-    [() => page.click("#btnToolPan"), "btnToolPan", []],
+    [() => click("btnToolPan"), "btnToolPan", []],
   ];
   for (const [act, button, map] of cases) {
     await act();

@@ -8,6 +8,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { Worker } from "node:worker_threads";
 import { computeStamp, readStamp } from "./stamp.js";
 import { SourceError, sourcePath } from "./source-files.js";
 
@@ -37,6 +38,30 @@ async function loadModules() {
   return { countries, layers, cities };
 }
 
+// One country in its own worker thread; a source error keeps its kind, so
+// the command line reports it as a bad source.
+function buildCountry(id, srcDir, log, workers) {
+  const started = Date.now();
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(new URL("./country-worker.js", import.meta.url), { workerData: { id, srcDir } });
+    workers.push(worker);
+    let done = false;
+    worker.on("message", (m) => {
+      if (m.log) log(m.log);
+      else if (m.result) { done = true; resolve({ ...m.result, seconds: (Date.now() - started) / 1000 }); }
+      else if (m.error) {
+        done = true;
+        const err = m.error.name === "SourceError" ? new SourceError(m.error.file, "") : new Error(m.error.message);
+        err.message = m.error.message;
+        if (m.error.name !== "SourceError") err.stack = m.error.stack;
+        reject(err);
+      }
+    });
+    worker.on("error", (err) => { done = true; reject(err); });
+    worker.on("exit", (code) => { if (!done) reject(new Error(`country ${id}: worker ended with status ${code}`)); });
+  });
+}
+
 export async function build({ srcDir, out, force = false, log = console.log }) {
   const started = Date.now();
   const mods = await loadModules();
@@ -59,29 +84,40 @@ export async function build({ srcDir, out, force = false, log = console.log }) {
   const missing = [...new Set(inputs)].filter((rel) => !fs.existsSync(sourcePath(srcDir, rel)));
   if (missing.length) throw new SourceError(sourcePath(srcDir, missing[0]), `file is missing${missing.length > 1 ? ` (also missing: ${missing.slice(1).join(", ")})` : ""}`);
 
-  const { buildCountryUnits } = await import("./country-units.js");
   const { assemble } = await import("./assemble.js");
   const report = [`Geodata build ${new Date().toISOString()} from ${srcDir}`];
   const timings = [];
   const facts = {};
   const byCountry = {};
-  for (const { id, module } of mods.countries) {
-    const t0 = Date.now();
-    log(`country ${id}: loading`);
-    const loaded = await module.load(srcDir, log);
-    report.push(...loaded.report);
-    Object.assign(facts, loaded.facts);
-    const built = await buildCountryUnits(loaded.features, { log, tolerance: module.simplifyTolerance });
+  // Countries build side by side in worker threads; layers and cities meanwhile here.
+  // The first failure ends the build at once: the other workers are stopped.
+  const workers = [];
+  const countryRuns = mods.countries.map(({ id, module }) => buildCountry(id, srcDir, log, workers).then((r) => ({ id, module, ...r })));
+  let t0 = Date.now();
+  const layersRun = mods.layers.buildLayers(srcDir, log);
+  let sideSeconds = 0;
+  const citiesRun = layersRun.then(() => {
+    const cities = mods.cities.buildCities(srcDir, log);
+    sideSeconds = (Date.now() - t0) / 1000;
+    return cities;
+  });
+  let settled;
+  try {
+    settled = await Promise.all([...countryRuns, layersRun, citiesRun].map((p) => p.then((value) => ({ value }))));
+  } finally {
+    await Promise.all(workers.map((w) => w.terminate()));
+  }
+  for (const { id, module, built, report: lines, facts: more, seconds } of settled.slice(0, countryRuns.length).map((s) => s.value)) {
+    report.push(...lines);
+    Object.assign(facts, more);
     if (built.lost.length) report.push(`${id}: codes whose rings all collapsed, left out: ${built.lost.join(", ")}`);
     byCountry[module.letter] = { id, ...built };
-    timings.push(`${id} ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+    timings.push(`${id} ${seconds.toFixed(1)} s`);
   }
-  let t0 = Date.now();
-  const layers = await mods.layers.buildLayers(srcDir, log);
-  report.push(...layers.report);
-  const cities = mods.cities.buildCities(srcDir, log);
-  report.push(...cities.report);
-  timings.push(`layers and cities ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+  const layers = settled[countryRuns.length].value;
+  const cities = settled[countryRuns.length + 1].value;
+  report.push(...layers.report, ...cities.report);
+  timings.push(`layers and cities ${sideSeconds.toFixed(1)} s (beside the countries)`);
 
   t0 = Date.now();
   const { text, figures } = assemble({ byCountry, layers: layers.layers, cities: cities.cities, order: DISTRICT_ORDER, report });

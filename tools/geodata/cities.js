@@ -116,7 +116,7 @@ export function buildCities(srcDir, log = () => {}) {
   const taken = new Map();
   for (const c of cities.filter((c) => c.country === "DE").sort((a, b) => b.population - a.population)) {
     const match = matchOfficial(c, gvNearby);
-    if (!match) { unnamed.push(c.name); continue; }
+    if (!match) { unnamed.push(c); continue; }
     const { name, place: m } = match;
     if (taken.has(m.ars)) continue;
     taken.set(m.ars, { name, lon: c.lon, lat: c.lat, inhabitants: m.inhabitants });
@@ -142,7 +142,10 @@ export function buildCities(srcDir, log = () => {}) {
     return [r.name, Math.round(x), Math.round(y), r.inhabitants];
   });
   report.push(`Cities: ${list.length} (DE ${Math.min(taken.size, PER_COUNTRY.DE)}, AT/CH up to ${PER_COUNTRY.AT}/${PER_COUNTRY.CH}, LI ${capital ? 1 : 0}); first: ${list.slice(0, 5).map((r) => r[0]).join(", ")}`);
-  if (unnamed.length) report.push(`Cities: German GeoNames places without an official name nearby: ${unnamed.length}`);
+  if (unnamed.length) {
+    report.push(`Cities: German GeoNames places without an official municipality name nearby: ${unnamed.length},`
+      + ` the largest ${unnamed.slice(0, 3).map((c) => `${c.name} (${c.population})`).join(", ")}`);
+  }
   log(`  cities: ${list.length}`);
   return { cities: list, report };
 }

@@ -16,7 +16,26 @@ import { unitSize, areaKm2, labelPoint } from "./measure.js";
 // units (15 to 250 m).
 export const defaultTolerance = (area) => Math.min(25, Math.max(1.5, Math.sqrt(area) / 100));
 
+// A country module's features must have this shape; a fault here is a bug in
+// that module, reported with the code it concerns.
+export function checkFeatures(features) {
+  const seen = new Set();
+  for (const f of features) {
+    const where = `feature ${JSON.stringify(f?.code)}`;
+    if (typeof f?.code !== "string" || !/^\d{4,5}$/.test(f.code)) throw new Error(`${where}: code must be 4 or 5 digits`);
+    if (seen.has(f.code)) throw new Error(`${where}: code occurs twice`);
+    seen.add(f.code);
+    if (typeof f.names !== "string") throw new Error(`${where}: names must be a text`);
+    if (!Number.isInteger(f.state)) throw new Error(`${where}: state must be an index`);
+    if (typeof f.district !== "string") throw new Error(`${where}: district must be a text`);
+    if (!f.geometry || !["Polygon", "MultiPolygon"].includes(f.geometry.type)) throw new Error(`${where}: geometry must be a Polygon or MultiPolygon`);
+    if (f.inhabitants !== undefined && !(Number.isInteger(f.inhabitants) && f.inhabitants >= 0)) throw new Error(`${where}: inhabitants must be a whole number`);
+    if (f.area !== undefined && !(Number.isFinite(f.area) && f.area >= 0)) throw new Error(`${where}: area must be a number of km²`);
+  }
+}
+
 export async function buildCountryUnits(features, { tolerance = defaultTolerance, log = () => {} } = {}) {
+  checkFeatures(features);
   const t0 = Date.now();
   const projected = features.map((f) => projectGeometry(f.geometry));
   let topo = await buildTopology(projected);

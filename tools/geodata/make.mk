@@ -3,8 +3,8 @@
 # stamp of its own as well, for runs outside make.
 .PHONY: geodata test-geodata
 
-GEODATA_TOOL := $(wildcard tools/geodata/*.js tools/geodata/countries/*.js tools/geodata/countries/*/*.js \
-  tools/geodata/validate/*.js) src/geo/codec.js package-lock.json
+GEODATA_TOOL := $(filter-out %.test.js %.bench.js,$(wildcard tools/geodata/*.js tools/geodata/countries/*.js \
+  tools/geodata/countries/*/*.js tools/geodata/validate/*.js)) src/geo/codec.js package-lock.json
 GEODATA_INPUTS := $(wildcard $(ZELVO_GEODATA_DIR)/de/* $(ZELVO_GEODATA_DIR)/at/* $(ZELVO_GEODATA_DIR)/ch/* \
   $(ZELVO_GEODATA_DIR)/layers/* $(ZELVO_GEODATA_DIR)/cities/*)
 

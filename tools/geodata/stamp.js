@@ -11,7 +11,8 @@ function sourcesOf(dir) {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     const p = path.join(dir, entry.name);
     if (entry.isDirectory()) { if (entry.name !== "test" && entry.name !== "node_modules") out.push(...sourcesOf(p)); }
-    else if (entry.name.endsWith(".js")) out.push(p);
+    // Tests and benchmarks do not shape the output.
+    else if (entry.name.endsWith(".js") && !/\.(test|bench)\.js$/.test(entry.name)) out.push(p);
   }
   return out.sort();
 }

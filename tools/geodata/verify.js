@@ -13,7 +13,7 @@ const ROOT = path.resolve(HERE, "../..");
 
 const STATES_OF = { de: [0, 15], at: [16, 24], ch: [25, 51] };
 
-function toleratedWithout(error, countries) {
+export function toleratedWithout(error, countries) {
   const m = /^state table: state (\d+) .* has no unit$/.exec(error);
   if (!m) return false;
   return Object.entries(STATES_OF).some(([id, [lo, hi]]) =>

@@ -41,7 +41,7 @@ test("unsafe inputs stop the build", () => {
 });
 
 test("the geodata check names what is wrong", () => {
-  const ok = { W: 1, H: 1, mx0: 0, my1: 0, mk: 1, bl: ["a"], lk: ["b"], plz: { D01067: ["x", 0, 0, 1, 1.5, [1, 1], ["AAAC"], 1] }, aqua: [], rivers: [], roadsP: [], roadsS: [], cities: [] };
+  const ok = { W: 1, H: 1, mx0: 0, my1: 0, mk: 1, bl: ["a"], lk: ["b"], plz: { D01067: ["x", 0, 0, 1, 1.5, [1, 1], ["AAACCA"], 1] }, aqua: [], rivers: [], roadsP: [], roadsS: [], cities: [] };
   assert.deepEqual(checkRaw(JSON.stringify(ok)), []);
   const cases = [
     ["{", /does not parse/],
@@ -53,6 +53,10 @@ test("the geodata check names what is wrong", () => {
     [JSON.stringify({ ...ok, plz: { D01067: ["x", 3, 0, 1, 1, [1, 1], ["A"], 1] } }), /state index/],
     [JSON.stringify({ ...ok, plz: { D01067: ["x", 0, 0, 1, 1, [1, 1], [], 1] } }), /rings/],
     [JSON.stringify({ ...ok, plz: { D01067: ["x", 0, 0] } }), /eight values/],
+    [JSON.stringify({ ...ok, plz: { D01067: ["x", 0, 0, 1, 1, [1, 1], ["AA!A"], 1] } }), /ring 0 is not a readable/],
+    [JSON.stringify({ ...ok, plz: { D01067: ["x", 0, 0, 1, 1, [1, 1], ["AAC"], 1] } }), /ring 0 is not a readable/],
+    [JSON.stringify({ ...ok, plz: { D01067: ["x", 0, 0, 1, 1, [1, 1], ["AACA"], 1] } }), /ring 0 is not a readable/],
+    [JSON.stringify({ ...ok, rivers: ["AA"] }), /rivers\[0\]/],
   ];
   for (const [text, re] of cases) assert.match(checkRaw(text).join("\n"), re, text.slice(0, 40));
 });

@@ -58,7 +58,7 @@ const bundle = await build({
   bundle: true,
   format: "iife",
   target: "es2020",
-  minify: true,
+  minify: !process.env.ZELVO_PAGE_DEBUG,
   legalComments: "none",
   write: false,
   charset: "utf8",

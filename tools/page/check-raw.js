@@ -2,6 +2,8 @@
 // members and entry layout the engine reads. The geodata build validates
 // every rule; this only keeps a wrong or truncated file from giving a page
 // that breaks while it starts.
+import { decodeFlat } from "../../src/geo/codec.js";
+
 const MEMBERS = [
   ["W", "number"], ["H", "number"], ["mx0", "number"], ["my1", "number"], ["mk", "number"],
   ["bl", "array"], ["lk", "array"], ["plz", "object"], ["aqua", "array"], ["rivers", "array"],
@@ -43,8 +45,25 @@ export function checkRaw(text) {
       break;
     }
   }
+  if (problems.length) return problems;
+  // Every geometry string must decode into whole points: a ring of at least
+  // three, a line of at least two. The engine decodes them all at start.
+  const decodes = (s, minPoints) => {
+    try {
+      return decodeFlat(s).length >= 2 * minPoints;
+    } catch {
+      return false;
+    }
+  };
+  for (const key of keys) {
+    const bad = raw.plz[key][6].findIndex((s) => !decodes(s, 3));
+    if (bad >= 0) problems.push(`plz.${key}: ring ${bad} is not a readable geometry string of three points or more`);
+    if (problems.length >= 10) return problems;
+  }
   for (const name of ["aqua", "rivers", "roadsP", "roadsS"]) {
-    if (raw[name].some((s) => typeof s !== "string")) problems.push(`${name} holds a value that is not a geometry string`);
+    const min = name === "aqua" ? 3 : 2;
+    const bad = raw[name].findIndex((s) => typeof s !== "string" || !decodes(s, min));
+    if (bad >= 0) problems.push(`${name}[${bad}] is not a readable geometry string`);
   }
   if (raw.cities.some((r) => !Array.isArray(r) || r.length < 3)) problems.push("cities holds a row that is not [name, x, y, inhabitants]");
   return problems;

@@ -30,9 +30,12 @@ test("app_version answers the version text whatever the arguments", async () => 
 });
 
 test("names that are not host commands are rejected with one plain text", async () => {
-  for (const name of ["nope", "App_version", "app_version ", "app-version", "", "ÄPP_versiön 🗺"]) {
-    assert.deepEqual(await call(name), ["rejected", "string", `Command ${name} not found`], name);
+  for (const name of ["nope", "App_version", "app_version ", "app-version", "", "ÄPP_versiön 🗺", "app\u0000version"]) {
+    assert.deepEqual(await call(name), ["rejected", "string", `Command ${name} not found`], JSON.stringify(name));
   }
+  // Text that is no valid Unicode cannot travel as JSON: still one plain text.
+  const [kind, type] = await call("\ud800");
+  assert.deepEqual([kind, type], ["rejected", "string"]);
 });
 
 test("argument errors reject before the command does anything", async () => {

@@ -15,7 +15,7 @@ export const releaseProgram = process.env.ZELVO_RELEASE_PROGRAM || path.join(roo
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /** Polls `probe` until it gives a truthy value; fails after `timeoutMs`. */
-export async function waitFor(probe, what, timeoutMs = 20000) {
+export async function waitFor(probe, what, timeoutMs = 20000, intervalMs = 50) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {
@@ -25,7 +25,7 @@ export async function waitFor(probe, what, timeoutMs = 20000) {
     } catch (e) {
       last = e;
     }
-    await sleep(50);
+    await sleep(intervalMs);
   }
   throw new Error(`timed out waiting for ${what} (last: ${last && last.message ? last.message : JSON.stringify(last)})`);
 }

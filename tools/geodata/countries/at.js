@@ -39,7 +39,7 @@ export async function load(srcDir, log = () => {}) {
   const kept = airport ? localities.filter((l) => l.code !== AIRPORT_CODE) : localities;
   if (airport) kept.push({ code: AIRPORT_CODE, place: "Flughafen Wien", key: "flughafen wien", iso: airportIn.iso, point: AIRPORT_POINT });
   const pointCounts = placeLocalities(kept.filter((l) => !l.point), indexPoints(src.points), mun);
-  const { plans, forcedCodes } = planMunicipalities(mun, kept, src.codes.map((c) => c.code));
+  const { plans, forcedCodes } = planMunicipalities(mun, kept, src.codes.map((c) => c.code), new Map(src.codes.map((c) => [c.code, c.ort])));
 
   const cells = [];
   for (const m of mun.list) {
@@ -86,6 +86,8 @@ function reportLines({ src, notes, pointCounts, forcedCodes, joined, described, 
     `Austria: locality points: ${pointCounts.named} by name inside, ${pointCounts.nearby} by name nearby, ${pointCounts.geonames} GeoNames, ${pointCounts.interior} interior point`,
     `Austria: GeoNames rows: ${notes.notAddressable} of non-addressable codes dropped, ${notes.reassigned} outdated municipality keys reassigned, ${notes.viennaForeign.length} left out across Vienna's border (${notes.viennaForeign.join("; ")})`,
     `Austria: codes GeoNames lacks, placed by their place name: ${notes.byMunicipalityName.join("; ") || "none"}`,
+    `Austria: codes neither GeoNames nor a municipality name places: ${notes.noLocality.join("; ") || "none"}`,
+    `Austria: GeoNames rows with an unknown municipality key outside every municipality, left out: ${notes.unplaced.join("; ") || "none"}`,
     `Austria: codes forced into a municipality so that they keep an area: ${forcedCodes.join("; ") || "none"}`,
     `Austria: ${joined} cut-off pieces joined to the neighbour with the longest common border`,
     "Austria: borders of split and city codes are approximate (placed by locality points); whole municipalities and Vienna's districts follow real borders",

@@ -219,7 +219,12 @@ void GtkShell::create_window() {
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   if (!w.page_zoom) g_signal_connect(web_view_, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
   g_signal_connect_swapped(web_view_, "notify::uri", G_CALLBACK(+[](GtkShell* s) { s->page_origin_changed(); }), this);
-  if (w.shell_takes_file_drops) take_file_drops(GTK_WIDGET(web_view_));
+  bool take_drops = w.shell_takes_file_drops;
+#ifdef ZELVO_TEST_SEAMS
+  // Lets the drop test show that its drag would reach the page otherwise.
+  if (g_getenv("ZELVO_TEST_PAGE_GETS_DROPS")) take_drops = false;
+#endif
+  if (take_drops) take_file_drops(GTK_WIDGET(web_view_));
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, w.title.c_str());

@@ -26,6 +26,7 @@ class GtkShell final : public Shell {
 
   GtkWindow* window() const { return window_; }
   WebKitWebView* web_view() const { return web_view_; }
+  WebKitUserContentManager* content_manager() const { return content_manager_; }
   bool on_main_thread() const { return std::this_thread::get_id() == main_thread_; }
 
   // Every native dialog passes here before it is shown.

@@ -65,23 +65,28 @@ gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, g
   return TRUE;
 }
 
-void on_eval_done(GObject* source, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<std::function<void(Json)>> reply(static_cast<std::function<void(Json)>*>(data));
+// The handler through which page code started by "eval" reports back. The
+// page's own promise chain keeps the code alive while it waits, however
+// long; a handler awaiting the promise from outside may be collected.
+constexpr const char* kEvalHandler = "zelvoSeam";
+
+void on_eval_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  gchar* text = jsc_value_to_string(value);
+  static_cast<TestSeams*>(data)->eval_settled(Json::parse(text ? text : "", nullptr, false));
+  g_free(text);
+}
+
+void on_eval_started(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<std::function<void(std::string)>> failed(static_cast<std::function<void(std::string)>*>(data));
   GError* error = nullptr;
-  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
   if (!value) {
-    (*reply)(Json{{"ok", false}, {"error", error ? error->message : "unknown"}});
+    (*failed)(error ? error->message : "unknown");
     g_clear_error(&error);
     return;
   }
-  Json out{{"ok", true}, {"value", nullptr}};
-  if (!jsc_value_is_undefined(value)) {
-    gchar* json = jsc_value_to_json(value, 0);
-    if (json) out["value"] = Json::parse(json, nullptr, false);
-    g_free(json);
-  }
   g_object_unref(value);
-  (*reply)(std::move(out));
 }
 
 }  // namespace
@@ -108,6 +113,10 @@ bool TestSeams::start(std::string& error) {
     return false;
   }
   g_signal_connect(service_, "incoming", G_CALLBACK(on_incoming), this);
+  WebKitUserContentManager* manager = shell_.content_manager();
+  g_signal_connect(manager, (std::string("script-message-received::") + kEvalHandler).c_str(),
+                   G_CALLBACK(on_eval_message), this);
+  webkit_user_content_manager_register_script_message_handler(manager, kEvalHandler);
   g_socket_service_start(service_);
   return true;
 }
@@ -226,13 +235,34 @@ void TestSeams::handle(const Json& request, std::function<void(Json)> reply) {
   if (op == "eval") {
     // The body of an async function in the page's own world, so it runs
     // under the page's policy and sees what the page sees.
-    const std::string body = request.value("js", "");
-    auto* pending = new std::function<void(Json)>(std::move(reply));
-    webkit_web_view_call_async_javascript_function(shell_.web_view(), body.c_str(), -1, nullptr, nullptr,
-                                                   nullptr, nullptr, on_eval_done, pending);
+    const int id = next_eval_id_++;
+    pending_evals_[id] = std::move(reply);
+    const std::string id_text = std::to_string(id);
+    const std::string script =
+        "(function () { const post = (r) => window.webkit.messageHandlers." + std::string(kEvalHandler) +
+        ".postMessage(JSON.stringify(r));\n(async () => {\n" + request.value("js", "") +
+        "\n})().then((value) => post({ id: " + id_text + ", ok: true, value: value === undefined ? null : value }),"
+        " (e) => post({ id: " + id_text + ", ok: false, error: String(e) })); })();";
+    auto* failed = new std::function<void(std::string)>([this, id](std::string error) {
+      eval_settled(Json{{"id", id}, {"ok", false}, {"error", std::move(error)}});
+    });
+    webkit_web_view_evaluate_javascript(shell_.web_view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        on_eval_started, failed);
     return;
   }
   fail("unknown op: " + op);
+}
+
+void TestSeams::eval_settled(const Json& result) {
+  if (!result.is_object() || !result.contains("id") || !result["id"].is_number_integer()) return;
+  const auto it = pending_evals_.find(result["id"].get<int>());
+  if (it == pending_evals_.end()) return;
+  auto reply = std::move(it->second);
+  pending_evals_.erase(it);
+  Json out = result;
+  out.erase("id");
+  if (!out.contains("value")) out["value"] = nullptr;
+  reply(std::move(out));
 }
 
 }  // namespace zelvo::shell::gtk

@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 
 #include <deque>
+#include <map>
 #include <string>
 
 #include "../reply.hpp"
@@ -32,6 +33,10 @@ class TestSeams {
   // One request; `reply` gets the reply line (without the line feed).
   void handle(const Json& request, std::function<void(Json)> reply);
 
+  // The result of page code started by an "eval" request, posted by the
+  // page itself once its promise settles.
+  void eval_settled(const Json& result);
+
  private:
   struct OpenDialog {
     int id;
@@ -50,6 +55,8 @@ class TestSeams {
   int next_dialog_id_ = 1;
   int dialogs_shown_ = 0;
   std::deque<OpenDialog> open_dialogs_;
+  int next_eval_id_ = 1;
+  std::map<int, std::function<void(Json)>> pending_evals_;
 };
 
 }  // namespace zelvo::shell::gtk

@@ -49,6 +49,10 @@ function readMunicipalities(srcDir) {
       throw new SourceError(file, `municipality ${iso} is a ${g.type}, not a polygon`);
     }
     if (typeof g.properties.name !== "string") throw new SourceError(file, `municipality ${iso} has no "name"`);
+    const rings = g.type === "Polygon" ? g.arcs : g.arcs?.flat();
+    const ok = Array.isArray(rings) && rings.length > 0 && rings.every((r) => Array.isArray(r) && r.length > 0
+      && r.every((a) => Number.isInteger(a) && (a < 0 ? ~a : a) < topo.arcs.length));
+    if (!ok) throw new SourceError(file, `municipality ${iso} refers to arcs the topology does not hold`);
   });
   return topo;
 }
@@ -84,13 +88,12 @@ function readPoints(srcDir) {
     if (!isNumber(r.lat) || !isNumber(r.lon)) throw new SourceError(file, `line ${i + 2} has no coordinates`);
   });
   if (!rows.length) throw new SourceError(file, "holds no rows");
-  return rows
-    .filter((r) => r.deprecated.trim() !== "1")
-    .map((r) => ({
-      names: [r.name, ...r.other_names.split("|")].filter((s) => s.trim() !== ""),
-      lat: Number(r.lat),
-      lon: Number(r.lon),
-    }));
+  return rows.map((r) => ({
+    names: [r.name, ...r.other_names.split("|")].filter((s) => s.trim() !== ""),
+    lat: Number(r.lat),
+    lon: Number(r.lon),
+    deprecated: r.deprecated.trim() === "1",
+  }));
 }
 
 export function readInputs(srcDir) {

@@ -29,6 +29,7 @@ const BROKEN = [
   ["outlines without gemeinden", { [TOPO]: withTopo((t) => { t.objects = { other: t.objects.gemeinden }; }) }, TOPO, /no object "gemeinden"/],
   ["municipality without key", { [TOPO]: withTopo((t) => delete t.objects.gemeinden.geometries[2].properties.iso) }, TOPO, /geometry 3 has no five-digit "iso"/],
   ["municipality as a line", { [TOPO]: withTopo((t) => (t.objects.gemeinden.geometries[2].type = "LineString")) }, TOPO, /31001 is a LineString/],
+  ["municipality with a missing arc", { [TOPO]: withTopo((t) => (t.objects.gemeinden.geometries[3].arcs = [[6, 3, 42, ~2]])) }, TOPO, /31002 refers to arcs the topology does not hold/],
   ["localities missing", { [GEONAMES]: null }, GEONAMES, /file is missing/],
   ["localities truncated in a line", { [GEONAMES]: fixtureGeonames().slice(0, fixtureGeonames().lastIndexOf(",48.")) }, GEONAMES, /line 7 has 9 fields, expected 11/],
   ["localities without a column", { [GEONAMES]: fixtureGeonames().replace("community_code", "gemeinde") }, GEONAMES, /lacks the column\(s\) community_code/],

@@ -29,6 +29,5 @@ export async function cutByCells(topology, municipalityGeometries, cells) {
       "-mosaic calc='src = collect(src)' -o pieces.json format=topojson no-quantization",
     { "municipalities.json": JSON.stringify(municipalities), "cells.json": JSON.stringify(cellLayer) },
   );
-  const pieces = JSON.parse(out["pieces.json"]);
-  return pieces;
+  return JSON.parse(out["pieces.json"]);
 }

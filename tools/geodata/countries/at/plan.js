@@ -10,18 +10,22 @@
 //   with most localities there, plus those codes' localities in other
 //   municipalities within 15 km, which pull the split towards where a code
 //   continues.
+// - In the large cities every code named after the city keeps a seed at
+//   each of its localities there (see LARGE_CITIES).
 // - A code left with nothing is forced, in a second pass, into the
 //   municipality where it has most localities, with a seed at its least
 //   contested locality there.
+// Assumes: every locality has a point inside its municipality (points.js).
 import { isViennaDistrict } from "./municipalities.js";
-import { nearestOnOutline } from "./ground.js";
+import { nameKey } from "./names.js";
+import { distance, nearestOnOutline } from "./ground.js";
 
 export const NEIGHBOUR_SEED_METRES = 15000;
 
 // Graz, Linz, Salzburg, Klagenfurt and Villach: the inputs know them only as
 // a whole (their localities are city districts or the city itself, shared by
-// many codes), so no code there is minor and every code listed at a
-// locality gets a seed; its localities around the city pull it to its side.
+// many codes), so every code of the city listed at a locality gets a seed
+// there, and its localities around the city pull it to its side.
 export const LARGE_CITIES = new Set(["60101", "40101", "50101", "20101", "20201"]);
 
 export const viennaCodeOf = (iso) => `1${iso.slice(1, 3)}0`;
@@ -61,7 +65,11 @@ function planOne(m, list, ctx, forced) {
   if (byName && !codes.some((c) => forced.has(c) && c !== byName.code)) return { kind: "whole", code: byName.code };
   if (codes.length === 1) return { kind: "whole", code: codes[0] };
 
-  const minor = (c) => !city && !forced.has(c) && list.every((l) => l.code !== c || l.shared) && ctx.hasOwnElsewhere(c, m.iso);
+  // In a large city a code named after the city ("Graz-Liebenau") is never
+  // minor there; the suburbs' codes are, as anywhere.
+  const cityWord = nameKey(m.name).split(" ")[0];
+  const ofCity = (c) => city && nameKey(ctx.placeOf(c) ?? "").split(" ")[0] === cityWord;
+  const minor = (c) => !ofCity(c) && !forced.has(c) && list.every((l) => l.code !== c || l.shared) && ctx.hasOwnElsewhere(c, m.iso);
   let kept = codes.filter((c) => !minor(c));
   if (!kept.length) kept = [codes.sort(byCodeThenCount(counts))[0]];
   if (kept.length === 1) return { kind: "whole", code: kept[0] };
@@ -93,13 +101,49 @@ function planOne(m, list, ctx, forced) {
   }
   const seeded = new Set(seeds.map((s) => s.code));
   if (seeded.size === 1) return { kind: "whole", code: seeds[0].code };
+  const around = new Map();
   for (const c of seeded) {
+    around.set(c, []);
     for (const l of ctx.byCode.get(c)) {
       if (l.iso === m.iso) continue;
-      if (nearestOnOutline(l.point, m.polygons).dist <= NEIGHBOUR_SEED_METRES) seeds.push({ code: c, point: l.point, own: false });
+      if (nearestOnOutline(l.point, m.polygons).dist <= NEIGHBOUR_SEED_METRES) around.get(c).push(l.point);
     }
   }
+  // In a large city the localities around it only give directions: as seeds
+  // they would carve the city's rim into the suburbs' codes.
+  if (city) moveSharedSeeds(seeds, around, (p) => ctx.contains(m, p));
+  else for (const [code, points] of around) for (const point of points) seeds.push({ code, point, own: false });
   return { kind: "split", codes: [...seeded], seeds };
+}
+
+// Codes sharing one point in a large city (often the city's only
+// locality) would split its surroundings in narrow wedges. Each such seed
+// moves instead towards the code's localities around the city, by up to
+// 1.5 km and never out of the city, so that the code that lives only in the
+// city keeps the centre and the others take the sides they continue on.
+const CITY_SHIFT_METRES = 1500;
+
+export function moveSharedSeeds(seeds, around, inside) {
+  const bySpot = new Map();
+  for (const s of seeds) {
+    const k = s.point.join();
+    if (!bySpot.has(k)) bySpot.set(k, []);
+    bySpot.get(k).push(s);
+  }
+  for (const group of bySpot.values()) {
+    if (new Set(group.map((s) => s.code)).size < 2) continue;
+    for (const s of group) {
+      const points = around.get(s.code) ?? [];
+      if (!points.length) continue;
+      const target = [points.reduce((t, p) => t + p[0], 0) / points.length, points.reduce((t, p) => t + p[1], 0) / points.length];
+      const d = distance(s.point, target);
+      if (d < 1) continue;
+      for (let f = Math.min(1, CITY_SHIFT_METRES / d, 0.4); f > 0.01; f /= 2) {
+        const p = [s.point[0] + (target[0] - s.point[0]) * f, s.point[1] + (target[1] - s.point[1]) * f];
+        if (inside(p)) { s.point = p; break; }
+      }
+    }
+  }
 }
 
 // Codes that have a place in some plan: a whole or city municipality, or an
@@ -115,7 +159,8 @@ function placedCodes(plans) {
 
 // localities carry code, key, iso, point. Returns Map iso -> plan and the
 // codes forced in by the second pass.
-export function planMunicipalities(mun, localities, codes) {
+// places: Map code -> place name of the code list.
+export function planMunicipalities(mun, localities, codes, places = new Map()) {
   const byIso = groupLocalities(localities);
   markShared(byIso);
   const byCode = new Map();
@@ -125,6 +170,8 @@ export function planMunicipalities(mun, localities, codes) {
   }
   const ctx = {
     byCode,
+    contains: (m, p) => mun.contains(m, p),
+    placeOf: (c) => places.get(c),
     hasOwnElsewhere: (c, iso) => byCode.get(c).some((l) => l.iso !== iso && !l.shared),
   };
   const forcedByIso = new Map();

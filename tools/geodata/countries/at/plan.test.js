@@ -72,7 +72,9 @@ test("a code left with nothing is forced into its municipality in a second pass"
   assert.deepEqual(forcedCodes, ["2003 -> 31002"]);
   const p = plans.get("31002");
   assert.equal(p.kind, "split");
-  assert.deepEqual(seedsOf(p), ["2002", "2003"]);
+  // 2003 gets a seed beside 2002's at their shared locality; 2002 keeps it.
+  assert.deepEqual(seedsOf(p), ["2002", "2002", "2003"]);
+  assert.deepEqual(p.seeds.filter((s) => s.point === BDORF_S).map((s) => s.code).sort(), ["2002", "2003"]);
 });
 
 test("a code named after a municipality takes it whole, beside codes placed elsewhere", () => {
@@ -105,4 +107,30 @@ test("codes of a split get their localities in municipalities within 15 km as ex
   ]);
   const p = plans.get("31002");
   assert.deepEqual(seedsOf(p), ["2002", "2002+", "2003", "2003+"]);
+});
+
+test("in a large city codes named after it keep a seed at a shared locality, and move towards their other localities", () => {
+  // Ahof stands in for a large city here: the rule is keyed by the city's
+  // municipality key, so the fixture's key is swapped for Linz's.
+  const topo = fixtureTopology();
+  topo.objects.gemeinden.geometries[2].properties = { iso: "40101", name: "Ahof" };
+  const city = loadMunicipalities(topo);
+  const centre = [16.03, 48.01];
+  const { plans } = planMunicipalities(city, [
+    loc("2001", "ahof", "40101", centre),
+    loc("2002", "ahof", "40101", centre),
+    loc("2002", "nordhof", "31002", BDORF_N),
+    loc("2003", "ahof", "40101", centre),
+    loc("2003", "suedhof", "31002", BDORF_S),
+  ], ["2001", "2002", "2003"], new Map([["2001", "Ahof"], ["2002", "Ahof-Ost"], ["2003", "Vorort"]]));
+  const p = plans.get("40101");
+  assert.equal(p.kind, "split");
+  // 2003, a suburb's code with a locality of its own elsewhere, is minor.
+  assert.deepEqual(p.codes.sort(), ["2001", "2002"]);
+  const seed = (c) => p.seeds.find((s) => s.code === c);
+  assert.deepEqual(seed("2001").point, centre);
+  assert.ok(seed("2002").point[0] > centre[0], "2002 moved east, towards Nordhof");
+  assert.ok(city.contains(city.byIso.get("40101"), seed("2002").point));
+  // Around a large city the localities give directions only, no seeds.
+  assert.ok(p.seeds.every((s) => s.own));
 });

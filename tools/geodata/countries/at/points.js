@@ -9,9 +9,12 @@ import { distance, nearestOnOutline } from "./ground.js";
 
 export const NEAR_MATCH_METRES = 3000;
 
+// Who's On First points by name key, current records before deprecated
+// ones: a deprecated record was superseded, yet its point can still be the
+// only one inside the municipality (Salzburg's centre is one).
 export function indexPoints(points) {
   const byKey = new Map();
-  for (const p of points) {
+  for (const p of [...points.filter((q) => !q.deprecated), ...points.filter((q) => q.deprecated)]) {
     const at = [p.lon, p.lat];
     for (const name of p.names) for (const k of nameKeys(name)) {
       if (!byKey.has(k)) byKey.set(k, []);

@@ -1,0 +1,95 @@
+// Start, base-map switches, view steps and bridge look-ups of the built
+// page in headless chromium. Prints figures; checks nothing.
+//   node bench/page/page.bench.js   (after make page)
+import { startSuite } from "../../tests/browser/harness.js";
+
+const BASES = ["de", "bl", "lk", "gem", "plz1", "plz2", "plz3", "plz4", "plz5"];
+const REPS = Number(process.env.BENCH_REPS || 5);
+const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+const fmt = (a) => `median ${median(a).toFixed(0)} ms (min ${Math.min(...a).toFixed(0)}, max ${Math.max(...a).toFixed(0)})`;
+
+// Switches the base map; times the engine's work and the first frame after.
+const SWITCH = async (basis) => {
+  const sel = document.getElementById("selBasis");
+  const t = performance.now();
+  sel.value = basis;
+  sel.dispatchEvent(new Event("change", { bubbles: true }));
+  const sync = performance.now() - t;
+  await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+  return { sync, drawn: performance.now() - t };
+};
+
+const suite = await startSuite();
+try {
+  const ready2 = [], painted2 = [], ready5 = [];
+  for (let i = 0; i < REPS; i++) {
+    const page = await suite.open();
+    const r = await page.evaluate(async () => {
+      const ready = performance.getEntriesByName("zelvo:ready")[0].startTime;
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      return { ready, painted: performance.now() };
+    });
+    r.plz5 = r.painted + (await page.evaluate(SWITCH, "plz5")).drawn;
+    ready2.push(r.ready);
+    painted2.push(r.painted);
+    ready5.push(r.plz5);
+    await page.closeAll();
+  }
+  console.log(`navigation -> bridge ready, plz2 drawn: ${fmt(ready2)}; first frame: ${fmt(painted2)}`);
+  console.log(`navigation -> plz5 drawn (start at plz2, then switch): ${fmt(ready5)}`);
+
+  const page = await suite.open();
+  for (const basis of BASES) {
+    const sync = [], drawn = [];
+    for (let i = 0; i < REPS; i++) {
+      await page.evaluate(SWITCH, "plz2");
+      const r = await page.evaluate(SWITCH, basis);
+      sync.push(r.sync);
+      drawn.push(r.drawn);
+    }
+    console.log(`switch plz2 -> ${basis.padEnd(4)}: engine ${fmt(sync)}; to the next frame ${fmt(drawn)}`);
+  }
+
+  await page.evaluate(SWITCH, "plz5");
+  const view = await page.evaluate(async () => {
+    const frame = () => new Promise((r) => requestAnimationFrame(r));
+    const zoom = [];
+    for (let i = 0; i < 6; i++) {
+      await frame();
+      const t = performance.now();
+      document.getElementById(i % 2 ? "zout" : "zin").click();
+      await frame();
+      await frame();
+      zoom.push(performance.now() - t);
+    }
+    // A drag as the pointer sends it: one pointer move per frame.
+    const svg = document.getElementById("map");
+    const r = svg.getBoundingClientRect();
+    const at = (type, x, buttons) => svg.dispatchEvent(new PointerEvent(type, { bubbles: true, pointerId: 1, isPrimary: true, clientX: r.left + x, clientY: r.top + 200, button: 0, buttons }));
+    at("pointerdown", 200, 1);
+    const gaps = [];
+    let last = await frame();
+    for (let i = 1; i <= 40; i++) {
+      at("pointermove", 200 + 5 * i, 1);
+      const now = await frame();
+      gaps.push(now - last);
+      last = now;
+    }
+    at("pointerup", 400, 0);
+    const ms = [];
+    for (let i = 0; i < 5; i++) {
+      const t = performance.now();
+      let n = 0;
+      for (const u of zelvoStudioBridge.units()) n += zelvoStudioBridge.unitPlzs(u.key).length;
+      ms.push(performance.now() - t);
+      if (!n) throw new Error("no postal codes");
+    }
+    return { zoom, gaps: gaps.slice(1), lookups: ms, units: zelvoStudioBridge.units().length };
+  });
+  console.log(`zoom step at plz5 (click to second frame): ${fmt(view.zoom)}`);
+  console.log(`pan frame at plz5 (interval between frames while dragging): ${fmt(view.gaps)}`);
+  console.log(`units() + unitPlzs() over all ${view.units} units at plz5: ${fmt(view.lookups)}`);
+  await page.closeAll();
+} finally {
+  await suite.close();
+}

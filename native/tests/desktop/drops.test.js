@@ -1,0 +1,61 @@
+// Files dragged onto the window from outside are taken by the shell: the
+// page sees neither the drag nor the drop. A small GTK program stands in
+// for the file manager; xdotool moves the pointer.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { start, sleep, root } from "./harness.js";
+
+const dragSource = path.join(root, "build/native-test/tests/zelvo_drag_source");
+
+// Drags a file from the stand-in onto the window and reports what the page saw.
+async function dragFileOnto(app) {
+  const { xid } = await app.window();
+  const x = (...args) => execFileSync("xdotool", args.map(String), { stdio: "ignore" });
+  x("windowmove", xid, 300, 0);
+  await app.eval(`
+    window.__drag = [];
+    for (const type of ["dragenter", "dragover", "drop"]) {
+      document.addEventListener(type, (e) => {
+        e.preventDefault();  // a page that accepts drops, like the import zone
+        window.__drag.push(type === "drop" ? "drop:" + e.dataTransfer.files.length : type);
+      }, true);
+    }`);
+  const source = spawn(dragSource, ["file:///tmp/Kunden.csv"], { stdio: ["ignore", "pipe", "ignore"] });
+  try {
+    await new Promise((resolve) => source.stdout.once("data", resolve));
+    await sleep(400);
+    x("mousemove", 100, 100);
+    await sleep(100);
+    x("mousedown", 1);
+    for (let px = 110; px <= 900; px += 40) {
+      x("mousemove", px, 300);
+      await sleep(30);
+    }
+    await sleep(300);
+    x("mouseup", 1);
+    await sleep(800);
+  } finally {
+    source.kill();
+  }
+  return [...new Set(await app.eval("return window.__drag"))];
+}
+
+test("a file dragged onto the window never reaches the page", { skip: !fs.existsSync(dragSource) && "no drag source built" }, async () => {
+  // Without the shell's drop target the same drag does reach the page:
+  // the gesture itself works.
+  const open = await start({ env: { ZELVO_TEST_PAGE_GETS_DROPS: "1" } });
+  const reached = await dragFileOnto(open);
+  await open.close();
+  assert.ok(reached.includes("dragenter"), `the page should see the drag: ${reached}`);
+
+  const app = await start();
+  const seen = await dragFileOnto(app);
+  const { uri } = await app.window();
+  assert.equal(await app.eval("return zelvoHost.invoke('app_version')"), "1.0.14");
+  await app.close();
+  assert.deepEqual(seen, []);
+  assert.equal(uri, "zelvo://localhost/index.html");
+});

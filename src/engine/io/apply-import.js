@@ -1,0 +1,236 @@
+// Import rows into the map state.
+//
+// Map rows: the postal code ("10115", "1067", "A-1010", "CH-8001"), or the
+// key of a unit of the current base map or a territory ("G:3") as the
+// pre-filled template writes them, names the target. Its value is replaced
+// by the sum of the import's values for it (cells left empty keep what is
+// there); a description or valid colour replaces the old one. A territory
+// name creates that territory or extends the one of that name (any case);
+// the row's colour then colours the territory. A postal code named for two
+// territories in one import stays with the first; against territories
+// already on the map the import wins, as for any new territory.
+//
+// Site rows: the group by name (created when missing), the site by group,
+// name and postal code: a row that matches a site already there updates its
+// position and radius instead of adding the site twice, so a pre-filled
+// template can be imported again.
+import { toPostalKey, plzDisplay } from "../state/keys.js";
+import { normaliseColour } from "../state/colours.js";
+import { createTerritory, addToTerritory, updateTerritory, territoryByName, territoryIdOfKey, nameKey } from "../state/territories.js";
+import { ensureGroup, addSite, updateSite } from "../state/sites.js";
+
+const EXAMPLES = 5;
+
+function emptyCounts() {
+  return {
+    zeilen: 0,
+    uebernommen: 0,
+    ohneZahl: 0,
+    farbenUngueltig: 0,
+    ohnePlz: 0,
+    nichtGefunden: 0,
+    beispiele: [],
+    konflikte: 0,
+    verschoben: 0,
+    gebieteNeu: 0,
+    gebieteErweitert: 0,
+    gruppenNeu: 0,
+    standorteNeu: 0,
+    standorteAktualisiert: 0,
+  };
+}
+
+function notFound(counts, text) {
+  counts.nichtGefunden++;
+  if (counts.beispiele.length < EXAMPLES && !counts.beispiele.includes(text)) counts.beispiele.push(text);
+}
+
+/**
+ * @param {object} state the map state
+ * @param {{karte?: object[], standorte?: object[], ohneZahl?: number}} imported
+ * @param {{hasPlz: (key) => boolean, hasUnit?: (key) => boolean,
+ *   unitPlzs?: (key) => string[]}} lookup hasUnit/unitPlzs: the units of the
+ *   current base map, for rows that name a unit by its key
+ * @returns {{state: object, counts: object}}
+ */
+export function applyImport(state, imported, lookup) {
+  const counts = emptyCounts();
+  counts.ohneZahl = imported.ohneZahl ?? 0;
+  let next = applyMapRows(state, imported.karte ?? [], lookup, counts);
+  next = applySiteRows(next, imported.standorte ?? [], lookup, counts);
+  return { state: next, counts };
+}
+
+function resolveTarget(text, state, lookup) {
+  const tid = territoryIdOfKey(text);
+  if (tid !== null) return state.gebiete.some((t) => t.id === tid) ? { key: text, territory: tid } : null;
+  if (lookup.hasUnit?.(text)) return { key: text, plzs: lookup.unitPlzs?.(text) ?? [] };
+  const r = toPostalKey(text, lookup.hasPlz);
+  return r.key ? { key: r.key, plzs: [r.key] } : null;
+}
+
+function applyMapRows(state, rows, lookup, counts) {
+  counts.zeilen += rows.length;
+  const targets = new Map(); // key -> {wert, beschreibung, farbe, plzs, territory}
+  const nameOf = new Map(); // postal key -> territory name key (first wins)
+  const territoriesWanted = new Map(); // name key -> {name, plzs: Set, farbe}
+  for (const row of rows) {
+    const text = String(row.plz ?? "").trim();
+    if (!text) {
+      counts.ohnePlz++;
+      continue;
+    }
+    const target = resolveTarget(text, state, lookup);
+    if (!target) {
+      notFound(counts, text);
+      continue;
+    }
+    counts.uebernommen++;
+    let t = targets.get(target.key);
+    if (!t) targets.set(target.key, (t = { wert: null, beschreibung: "", farbe: "", gebietFarbe: "", territory: target.territory ?? null }));
+    if (typeof row.wert === "number" && Number.isFinite(row.wert)) t.wert = (t.wert ?? 0) + row.wert;
+    const beschreibung = String(row.beschreibung ?? "").trim();
+    if (beschreibung) t.beschreibung = beschreibung;
+    const farbeText = String(row.farbe ?? "").trim();
+    const farbe = farbeText ? normaliseColour(farbeText) : null;
+    if (farbeText && !farbe) counts.farbenUngueltig++;
+    const gebiet = String(row.gebiet ?? "").trim();
+    if (gebiet && t.territory === null) {
+      const nk = nameKey(gebiet);
+      let wanted = territoriesWanted.get(nk);
+      if (!wanted) territoriesWanted.set(nk, (wanted = { name: gebiet, plzs: new Set(), farbe: "" }));
+      if (farbe) wanted.farbe = farbe;
+      for (const p of target.plzs) {
+        const first = nameOf.get(p);
+        if (first === undefined) {
+          nameOf.set(p, nk);
+          wanted.plzs.add(p);
+        } else if (first !== nk) counts.konflikte++;
+      }
+    } else if (farbe) t.farbe = farbe;
+  }
+
+  // Unit data: one copy of the table for the whole import.
+  const flaechen = Object.assign(Object.create(null), state.flaechen);
+  let gebiete = state.gebiete;
+  for (const [key, t] of targets) {
+    if (t.territory !== null) {
+      gebiete = gebiete.map((g) =>
+        g.id !== t.territory
+          ? g
+          : {
+              ...g,
+              wert: t.wert ?? g.wert,
+              beschreibung: t.beschreibung || g.beschreibung,
+              farbe: t.farbe || g.farbe,
+            },
+      );
+      continue;
+    }
+    if (t.wert === null && !t.beschreibung && !t.farbe) continue;
+    const old = flaechen[key] ?? { wert: null, beschreibung: "", farbe: "" };
+    flaechen[key] = {
+      wert: t.wert ?? old.wert,
+      beschreibung: t.beschreibung || old.beschreibung,
+      farbe: t.farbe || old.farbe,
+    };
+  }
+  let next = { ...state, flaechen, gebiete };
+
+  for (const wanted of territoriesWanted.values()) {
+    if (!wanted.plzs.size) continue;
+    const existing = territoryByName(next, wanted.name);
+    let r;
+    if (existing) {
+      r = addToTerritory(next, existing.id, wanted.plzs);
+      if (wanted.farbe) r.state = updateTerritory(r.state, existing.id, { farbe: wanted.farbe });
+      counts.gebieteErweitert++;
+    } else {
+      r = createTerritory(next, wanted.plzs, { name: wanted.name, farbe: wanted.farbe || undefined });
+      counts.gebieteNeu++;
+    }
+    counts.verschoben += r.taken;
+    next = r.state;
+  }
+  return next;
+}
+
+const siteIdentity = (g, name, plz) => `${g}\u0000${nameKey(name)}\u0000${plz}`;
+
+function validCoordinates(row) {
+  const { lon, lat } = row;
+  if (!Number.isFinite(lon) || !Number.isFinite(lat) || Math.abs(lon) > 180 || Math.abs(lat) > 90) return null;
+  return { lon, lat };
+}
+
+function applySiteRows(state, rows, lookup, counts) {
+  counts.zeilen += rows.length;
+  if (!rows.length) return state;
+  // Sites already there, each matched once at most.
+  const existing = new Map();
+  for (const s of state.orte) {
+    const id = siteIdentity(s.g, s.name, s.plz);
+    if (!existing.has(id)) existing.set(id, s.id);
+  }
+  let next = state;
+  for (const row of rows) {
+    const plzText = String(row.plz ?? "").trim();
+    let plzKey = "";
+    if (plzText) {
+      const r = toPostalKey(plzText, lookup.hasPlz);
+      if (r.key) plzKey = r.key;
+      else notFound(counts, plzText);
+    }
+    const coords = validCoordinates(row);
+    if (!plzKey && !coords) {
+      if (!plzText) counts.ohnePlz++;
+      continue;
+    }
+    const g = ensureGroup(next, row.gruppe);
+    next = g.state;
+    if (g.created) counts.gruppenNeu++;
+    const radius = Number.isFinite(row.radius) && row.radius > 0 ? row.radius : null;
+    const name = String(row.name ?? "").trim();
+    const identity = siteIdentity(g.group.id, name, plzKey ? plzDisplay(plzKey) : "");
+    const known = existing.get(identity);
+    if (known !== undefined) {
+      existing.delete(identity);
+      const patch = { ...(coords ?? {}) };
+      if (radius !== null) patch.radius = radius;
+      next = updateSite(next, known, patch);
+      counts.standorteAktualisiert++;
+    } else {
+      next = addSite(next, { g: g.group.id, plzKey, name, lon: coords?.lon ?? null, lat: coords?.lat ?? null, radius }).state;
+      counts.standorteNeu++;
+    }
+    counts.uebernommen++;
+  }
+  return next;
+}
+
+const n = (count, one, many) => `${count.toLocaleString("de-DE")} ${count === 1 ? one : many}`;
+
+/**
+ * The notice line for an import.
+ * @returns {{text: string, error: boolean}} error: nothing was usable
+ */
+export function importNotice(counts) {
+  const parts = [];
+  if (counts.gebieteNeu) parts.push(n(counts.gebieteNeu, "neues Gebiet", "neue Gebiete"));
+  if (counts.gebieteErweitert) parts.push(n(counts.gebieteErweitert, "Gebiet erweitert", "Gebiete erweitert"));
+  if (counts.standorteNeu) parts.push(n(counts.standorteNeu, "neuer Standort", "neue Standorte"));
+  if (counts.standorteAktualisiert) parts.push(n(counts.standorteAktualisiert, "Standort aktualisiert", "Standorte aktualisiert"));
+  if (counts.ohneZahl) parts.push(n(counts.ohneZahl, "Wert ohne Zahl ignoriert", "Werte ohne Zahl ignoriert"));
+  if (counts.farbenUngueltig) parts.push(n(counts.farbenUngueltig, "ungültige Farbe ignoriert", "ungültige Farben ignoriert"));
+  if (counts.nichtGefunden) {
+    const more = counts.nichtGefunden > counts.beispiele.length ? ", …" : "";
+    parts.push(`${n(counts.nichtGefunden, "PLZ", "PLZ")} nicht gefunden (${counts.beispiele.join(", ")}${more})`);
+  }
+  if (counts.ohnePlz) parts.push(n(counts.ohnePlz, "Zeile ohne PLZ", "Zeilen ohne PLZ"));
+  if (counts.konflikte) parts.push(n(counts.konflikte, "PLZ mehreren Gebieten zugeordnet – erstes gilt", "PLZ mehreren Gebieten zugeordnet – erstes gilt"));
+  if (counts.verschoben) parts.push(n(counts.verschoben, "PLZ aus anderem Gebiet übernommen", "PLZ aus anderen Gebieten übernommen"));
+  if (!counts.uebernommen) {
+    return { text: ["Keine verwertbare Zeile gefunden.", ...parts].join(" · "), error: true };
+  }
+  return { text: [`Import: ${n(counts.uebernommen, "Zeile", "Zeilen")} übernommen`, ...parts].join(" · "), error: false };
+}

@@ -1,0 +1,96 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { defaultState } from "../state/defaults.js";
+import { createPlzLookup } from "../state/lookup.js";
+import { createTerritory } from "../state/territories.js";
+import { validateState } from "../state/validate.js";
+import { RAW_FIXTURE } from "../state/testdata/raw-fixture.js";
+import { applyImport, importNotice } from "./apply-import.js";
+import { parsePastedText } from "./import-rows.js";
+
+const lookup = createPlzLookup(RAW_FIXTURE);
+const row = (plz, gebiet = "", wert = null, beschreibung = "", farbe = "") => ({ plz, gebiet, wert, beschreibung, farbe });
+
+test("map rows set values, descriptions and colours by postal key", () => {
+  const s0 = defaultState();
+  const { state, counts } = applyImport(s0, { karte: [row("10115", "", 2), row("10115", "", 3.5, "<b>VIP</b>", "#F00"), row("1067", "", 1), row("A-1010", "", null, "", "lila")] }, lookup);
+  assert.deepEqual({ ...state.flaechen.D10115 }, { wert: 5.5, beschreibung: "<b>VIP</b>", farbe: "#ff0000" });
+  assert.equal(state.flaechen.D01067.wert, 1);
+  assert.equal(state.flaechen.A1010, undefined, "nothing valid for it");
+  assert.equal(Object.keys(s0.flaechen).length, 0, "input untouched");
+  assert.equal(counts.uebernommen, 4);
+  assert.equal(counts.farbenUngueltig, 1);
+  assert.doesNotThrow(() => validateState(state));
+});
+
+test("an empty value cell keeps the value that is there", () => {
+  const first = applyImport(defaultState(), { karte: [row("10115", "", 7)] }, lookup).state;
+  const second = applyImport(first, { karte: [row("10115", "", null, "neu")] }, lookup).state;
+  assert.deepEqual({ ...second.flaechen.D10115 }, { wert: 7, beschreibung: "neu", farbe: "" });
+});
+
+test("territories by name: created or extended, one territory per postal code", () => {
+  let s = createTerritory(defaultState(), ["D80331", "C8001"], { name: "Süd", farbe: "#00ff00" }).state;
+  const rows = [
+    row("10115", "Nord", 1, "", "#0000ff"),
+    row("10178", " nord "),
+    row("80331", "Nord"), // taken from Süd: the import wins over the map
+    row("10115", "Ost"), // already Nord in this import: the first stays
+    row("A-1010", "süd"),
+  ];
+  const { state, counts } = applyImport(s, { karte: rows }, lookup);
+  assert.deepEqual(state.gebiete.map((t) => [t.id, t.name, t.plzs, t.farbe]), [
+    [1, "Süd", ["A1010", "C8001"], "#00ff00"],
+    [2, "Nord", ["D10115", "D10178", "D80331"], "#0000ff"],
+  ]);
+  assert.equal(state.flaechen.D10115.farbe, "", "the colour of a territory row colours the territory");
+  assert.deepEqual([counts.gebieteNeu, counts.gebieteErweitert, counts.konflikte, counts.verschoben], [1, 1, 1, 1]);
+  assert.doesNotThrow(() => validateState(state));
+});
+
+test("rows naming units and territories by key, as the pre-filled template does", () => {
+  const s = createTerritory(defaultState(), ["D10115"], { name: "T" }).state;
+  const units = new Map([["D1", ["D10115", "D10178", "D01067"]]]);
+  const unitLookup = { ...lookup, hasUnit: (k) => units.has(k), unitPlzs: (k) => units.get(k) };
+  const { state, counts } = applyImport(s, { karte: [row("D1", "", 40), row("G:1", "", 9, "tb", "#abcdef"), row("G:5", "", 1)] }, unitLookup);
+  assert.equal(state.flaechen.D1.wert, 40);
+  assert.deepEqual([state.gebiete[0].wert, state.gebiete[0].beschreibung, state.gebiete[0].farbe], [9, "tb", "#abcdef"]);
+  assert.deepEqual([counts.uebernommen, counts.nichtGefunden, counts.beispiele], [2, 1, ["G:5"]]);
+});
+
+test("site rows: groups by name, sites matched again instead of doubled", () => {
+  const rows = [
+    { gruppe: "Filialen", plz: "A-1010", name: "Wien", lon: null, lat: null, radius: 25 },
+    { gruppe: "", plz: "", name: "Punkt", lon: 13.4, lat: 52.5, radius: null },
+    { gruppe: "Filialen", plz: "99999", name: "Nirgends", lon: null, lat: null, radius: null },
+    { gruppe: "Filialen", plz: "", name: "Ohne", lon: 500, lat: 1, radius: null },
+  ];
+  const first = applyImport(defaultState(), { standorte: rows }, lookup);
+  assert.deepEqual(first.state.gruppen.map((g) => g.name), ["Filialen", "Standorte"]);
+  assert.deepEqual(first.state.orte.map((o) => [o.g, o.plz, o.name, o.lon, o.radius]), [
+    [1, "A-1010", "Wien", null, 25],
+    [2, "", "Punkt", 13.4, null],
+  ]);
+  assert.deepEqual([first.counts.standorteNeu, first.counts.nichtGefunden, first.counts.ohnePlz, first.counts.gruppenNeu], [2, 1, 1, 2]);
+  const again = applyImport(first.state, { standorte: [{ ...rows[0], gruppe: "FILIALEN", radius: 40 }] }, lookup);
+  assert.equal(again.state.orte.length, 2);
+  assert.equal(again.state.orte[0].radius, 40);
+  assert.equal(again.counts.standorteAktualisiert, 1);
+  assert.doesNotThrow(() => validateState(again.state));
+});
+
+test("the notices the engine shows", () => {
+  const cases = [
+    // pasted text, notice, error flag
+    ["PLZ\tWert\n10115\t3\n80331\tviel\n99999\t1\n", "Import: 2 Zeilen übernommen · 1 Wert ohne Zahl ignoriert · 1 PLZ nicht gefunden (99999)", false],
+    ["PLZ\tWert\n99999\t1\n12\t2\nABC\t3\n", "Keine verwertbare Zeile gefunden. · 3 PLZ nicht gefunden (99999, 12, ABC)", true],
+    ["PLZ\tWert\n", "Keine verwertbare Zeile gefunden.", true],
+    ["PLZ\tFarbe\n10115\tblau\n", "Import: 1 Zeile übernommen · 1 ungültige Farbe ignoriert", false],
+    ["1010\t1\n", "Keine verwertbare Zeile gefunden. · 1 PLZ nicht gefunden (1010)", true],
+    ["90001\t1\n90002\t1\n90003\t1\n90004\t1\n90005\t1\n90006\t1\n", "Keine verwertbare Zeile gefunden. · 6 PLZ nicht gefunden (90001, 90002, 90003, 90004, 90005, …)", true],
+  ];
+  for (const [text, notice, error] of cases) {
+    const { counts } = applyImport(defaultState(), parsePastedText(text, "karte"), lookup);
+    assert.deepEqual(importNotice(counts), { text: notice, error }, JSON.stringify(text));
+  }
+});

@@ -1,0 +1,223 @@
+// Import sources to rows of the import format: map rows {plz, gebiet, wert,
+// beschreibung, farbe} and site rows {gruppe, plz, name, lon, lat, radius},
+// the rows the `pipeline` program answers. Columns are found by their
+// headings; data without a heading line is read in the template's column
+// order.
+import { read as readWorkbook, utils as sheetUtils } from "@e965/xlsx";
+import { decodeText } from "./decode.js";
+import { parseDelimited } from "./table.js";
+import { parseNumber } from "./numbers.js";
+
+// Candidates per field, in order of priority, matched as lower-case parts
+// of a heading ("Postleitzahl", "Umsatz 2024", "Gebietsname").
+export const MAP_FIELDS = [
+  ["plz", ["plz", "postleit"]],
+  ["gebiet", ["gebiet"]],
+  ["wert", ["wert", "umsatz", "anzahl"]],
+  ["beschreibung", ["beschreibung", "bemerkung"]],
+  ["farbe", ["farbe"]],
+];
+export const SITE_FIELDS = [
+  ["gruppe", ["gruppe"]],
+  ["plz", ["plz", "postleit"]],
+  ["name", ["name", "bezeichnung"]],
+  ["lon", ["läng", "laeng", "lon", "lng"]],
+  ["lat", ["breit", "lat"]],
+  ["radius", ["radius", "umkreis"]],
+];
+const FIELDS = { karte: MAP_FIELDS, standorte: SITE_FIELDS };
+
+export const SHEET_MAP = "Karte";
+export const SHEET_SITES = "Standorte";
+
+const cellText = (v) => (v === null || v === undefined ? "" : String(v).trim());
+
+/**
+ * Column index per field, -1 when no heading fits. For each field the
+ * candidates are tried in order, each against the headings in order; a
+ * heading that an earlier field took is used again only when no other
+ * heading fits, so "Gebietswert" and "Wert" give the territory and the
+ * value each their own column.
+ */
+export function matchColumns(headings, fields) {
+  const lower = headings.map((h) => cellText(h).toLowerCase());
+  const taken = new Set();
+  const columns = {};
+  for (const [field, candidates] of fields) {
+    let found = -1;
+    for (const pass of [false, true]) {
+      for (const cand of candidates) {
+        found = lower.findIndex((h, i) => h.includes(cand) && (pass || !taken.has(i)));
+        if (found >= 0) break;
+      }
+      if (found >= 0) break;
+    }
+    columns[field] = found;
+    if (found >= 0) taken.add(found);
+  }
+  return columns;
+}
+
+/** A first line is a heading line when it names a field and holds no number. */
+export function isHeadingRow(cells, fields) {
+  const lower = cells.map((c) => cellText(c).toLowerCase()).filter(Boolean);
+  if (!lower.length) return false;
+  if (cells.some((c) => typeof parseNumber(c) === "number")) return false;
+  return fields.some(([, cands]) => cands.some((cand) => lower.some((h) => h.includes(cand))));
+}
+
+function fallbackColumns(rows, kind) {
+  const fields = FIELDS[kind];
+  const columns = {};
+  fields.forEach(([field], i) => (columns[field] = i));
+  const width = Math.max(0, ...rows.map((r) => r.length));
+  if (kind === "karte" && width === 2) {
+    // "PLZ <Tab> Umsatz" pasted without headings: a numeric second column
+    // is the value, not a territory name.
+    const second = rows.map((r) => cellText(r[1])).filter(Boolean);
+    const numeric = second.filter((c) => typeof parseNumber(c) === "number").length;
+    if (second.length && numeric * 2 > second.length) {
+      for (const [field] of fields) columns[field] = -1;
+      columns.plz = 0;
+      columns.wert = 1;
+    }
+  }
+  return columns;
+}
+
+/**
+ * Rows of cells (first row possibly headings) to import rows of one kind.
+ * @param {unknown[][]} rows
+ * @param {"karte"|"standorte"} kind
+ * @returns {{rows: object[], ohneZahl: number}} ohneZahl: number cells
+ *   that held a text that is no number (left out, counted for the notice)
+ */
+export function rowsFromCells(rows, kind) {
+  const fields = FIELDS[kind];
+  if (!fields) throw new RangeError(`unknown import kind ${kind}`);
+  let body = rows;
+  let columns;
+  if (rows.length && isHeadingRow(rows[0], fields)) {
+    columns = matchColumns(rows[0], fields);
+    body = rows.slice(1);
+  } else columns = fallbackColumns(rows, kind);
+  let ohneZahl = 0;
+  const cell = (r, field) => (columns[field] >= 0 ? r[columns[field]] : undefined);
+  const number = (r, field) => {
+    const n = parseNumber(cell(r, field));
+    if (n === undefined) {
+      ohneZahl++;
+      return null;
+    }
+    return n;
+  };
+  const out = [];
+  for (const r of body) {
+    if (!r.some((c) => cellText(c) !== "")) continue;
+    if (kind === "karte") {
+      out.push({
+        plz: cellText(cell(r, "plz")),
+        gebiet: cellText(cell(r, "gebiet")),
+        wert: number(r, "wert"),
+        beschreibung: cellText(cell(r, "beschreibung")),
+        farbe: cellText(cell(r, "farbe")),
+      });
+    } else {
+      out.push({
+        gruppe: cellText(cell(r, "gruppe")),
+        plz: cellText(cell(r, "plz")),
+        name: cellText(cell(r, "name")),
+        lon: number(r, "lon"),
+        lat: number(r, "lat"),
+        radius: number(r, "radius"),
+      });
+    }
+  }
+  return { rows: out, ohneZahl };
+}
+
+function fromText(text, kind) {
+  const { rows, ohneZahl } = rowsFromCells(parseDelimited(text), kind);
+  return kind === "karte" ? { karte: rows, standorte: [], ohneZahl } : { karte: [], standorte: rows, ohneZahl };
+}
+
+/** Pasted spreadsheet cells or text of one kind. */
+export function parsePastedText(text, kind) {
+  return fromText(String(text ?? ""), kind);
+}
+
+const sheetName = (names, wanted) => names.find((n) => n.trim().toLowerCase() === wanted.toLowerCase());
+
+/**
+ * A workbook: the sheets "Karte" and "Standorte" both, whichever kind was
+ * chosen; a workbook without them is read from its first sheet as `kind`.
+ */
+export function parseWorkbook(bytes, kind) {
+  let wb;
+  try {
+    wb = readWorkbook(bytes, { type: "array", cellDates: false, dense: true });
+  } catch {
+    throw new Error("Die Excel-Datei ließ sich nicht lesen.");
+  }
+  const cells = (name) => sheetUtils.sheet_to_json(wb.Sheets[name], { header: 1, raw: true, defval: "", blankrows: false });
+  const karteName = sheetName(wb.SheetNames, SHEET_MAP);
+  const soName = sheetName(wb.SheetNames, SHEET_SITES);
+  if (karteName || soName) {
+    const k = karteName ? rowsFromCells(cells(karteName), "karte") : { rows: [], ohneZahl: 0 };
+    const s = soName ? rowsFromCells(cells(soName), "standorte") : { rows: [], ohneZahl: 0 };
+    return { karte: k.rows, standorte: s.rows, ohneZahl: k.ohneZahl + s.ohneZahl };
+  }
+  if (!wb.SheetNames.length) return { karte: [], standorte: [], ohneZahl: 0 };
+  const { rows, ohneZahl } = rowsFromCells(cells(wb.SheetNames[0]), kind);
+  return kind === "karte" ? { karte: rows, standorte: [], ohneZahl } : { karte: [], standorte: rows, ohneZahl };
+}
+
+const isZip = (b) => b.length > 3 && b[0] === 0x50 && b[1] === 0x4b && b[2] === 0x03 && b[3] === 0x04;
+
+/**
+ * A chosen or dropped file (.xlsx, .csv, .tsv, .txt) as bytes.
+ * @returns {{karte, standorte, ohneZahl, encoding?: string}}
+ */
+export function parseImportFile(bytes, fileName, kind) {
+  if (/\.xlsx$/i.test(fileName ?? "") || isZip(bytes)) return parseWorkbook(bytes, kind);
+  const { text, encoding } = decodeText(bytes);
+  return { ...fromText(text, kind), encoding };
+}
+
+/**
+ * The `pipeline` program's answer text. Rows are taken member by member,
+ * so a foreign or damaged answer gives no surprise members or types.
+ */
+export function parsePipelineAnswer(text) {
+  let obj;
+  try {
+    obj = JSON.parse(text);
+  } catch {
+    throw new Error("Die Antwort der Pipeline ist kein lesbares JSON.");
+  }
+  if (!obj || typeof obj !== "object" || !Array.isArray(obj.karte ?? [])) {
+    throw new Error("Die Antwort der Pipeline hat kein gültiges Format.");
+  }
+  let ohneZahl = 0;
+  const num = (v) => {
+    const n = parseNumber(v);
+    if (n === undefined) ohneZahl++;
+    return n ?? null;
+  };
+  const karte = (obj.karte ?? []).filter((r) => r && typeof r === "object").map((r) => ({
+    plz: cellText(r.plz),
+    gebiet: cellText(r.gebiet),
+    wert: num(r.wert),
+    beschreibung: cellText(r.beschreibung),
+    farbe: cellText(r.farbe),
+  }));
+  const standorte = (Array.isArray(obj.standorte) ? obj.standorte : []).filter((r) => r && typeof r === "object").map((r) => ({
+    gruppe: cellText(r.gruppe),
+    plz: cellText(r.plz),
+    name: cellText(r.name),
+    lon: num(r.lon),
+    lat: num(r.lat),
+    radius: num(r.radius),
+  }));
+  return { karte, standorte, ohneZahl };
+}

@@ -1,0 +1,58 @@
+// Numbers as users type and paste them: "12,5", "1.234,56", "1234.5",
+// "-3", "12 345", "1.234,56 €" (a currency-formatted cell copied from a
+// spreadsheet). One separator alone is the decimal mark, whichever it is,
+// so "1,5" and "1.5" are both 1.5; with both present the last one is the
+// decimal mark and the other groups thousands; a separator that repeats
+// groups thousands ("1.234.567"). Groups must have three digits, so a typo
+// like "1.23.4" is no number rather than a guess.
+
+const SPACES = /[\s\u00a0\u202f']/g;
+
+/**
+ * @returns {number|null|undefined} the number; null for an empty cell;
+ *   undefined for a text that is no number
+ */
+export function parseNumber(value) {
+  if (value === null || value === undefined) return null;
+  if (typeof value === "number") return Number.isFinite(value) ? value : undefined;
+  if (typeof value === "boolean") return undefined;
+  let t = String(value).trim();
+  if (!t) return null;
+  t = t.replace(/^€\s*|\s*€$/g, "").replace(SPACES, "");
+  const m = /^([+-]?)([\d.,]+)$/.exec(t);
+  if (!m) return undefined;
+  const body = m[2];
+  const lastDot = body.lastIndexOf(".");
+  const lastComma = body.lastIndexOf(",");
+  let intPart = body;
+  let frac = "";
+  let group = "";
+  if (lastDot >= 0 && lastComma >= 0) {
+    const dec = lastDot > lastComma ? "." : ",";
+    group = dec === "." ? "," : ".";
+    [intPart, frac] = splitOnce(body, body.lastIndexOf(dec));
+    if (frac.includes(group)) return undefined;
+  } else if (lastDot >= 0 || lastComma >= 0) {
+    const sep = lastDot >= 0 ? "." : ",";
+    if (body.indexOf(sep) !== body.lastIndexOf(sep)) group = sep;
+    else [intPart, frac] = splitOnce(body, body.indexOf(sep));
+  }
+  if (group) {
+    const parts = intPart.split(group);
+    if (!parts[0] || parts[0].length > 3 || parts.slice(1).some((p) => p.length !== 3)) return undefined;
+    intPart = parts.join("");
+  }
+  if (!/^\d*$/.test(intPart) || !/^\d*$/.test(frac) || (!intPart && !frac)) return undefined;
+  const n = Number(m[1] + (intPart || "0") + (frac ? "." + frac : ""));
+  return Number.isFinite(n) ? n : undefined;
+}
+
+function splitOnce(text, at) {
+  return [text.slice(0, at), text.slice(at + 1)];
+}
+
+/** German form for tables and fields: decimal comma, no grouping. */
+export function formatNumber(n) {
+  if (n === null || n === undefined || !Number.isFinite(n)) return "";
+  return String(n).replace(".", ",");
+}

@@ -1,0 +1,76 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { decodeText } from "./decode.js";
+import { parseDelimited, detectSeparator } from "./table.js";
+import { parseNumber, formatNumber } from "./numbers.js";
+
+test("encodings: BOMs, valid UTF-8, else Windows-1252 with its 0x80–0x9F characters", () => {
+  const utf8 = new TextEncoder().encode("Köln;€");
+  const cases = [
+    [utf8, "Köln;€", "utf-8"],
+    [new Uint8Array([0xef, 0xbb, 0xbf, ...utf8]), "Köln;€", "utf-8"],
+    [new Uint8Array([0x4b, 0xf6, 0x6c, 0x6e, 0x3b, 0x80, 0x84, 0x93, 0x9f]), "Köln;€„“Ÿ", "windows-1252"],
+    [new Uint8Array([0xff, 0xfe, 0x4b, 0x00, 0xf6, 0x00]), "Kö", "utf-16le"],
+    [new Uint8Array([0xfe, 0xff, 0x00, 0x4b, 0x00, 0xf6]), "Kö", "utf-16be"],
+    [new Uint8Array([]), "", "utf-8"],
+  ];
+  for (const [bytes, text, encoding] of cases) assert.deepEqual(decodeText(bytes), { text, encoding }, text);
+});
+
+test("separators: tab for pasted cells, else the steadier of ; and ,", () => {
+  const cases = [
+    ["a\tb;c\n1\t2", "\t"],
+    ["PLZ;Wert\n10115;12,5\n80331;3", ";"],
+    ["PLZ,Wert\n10115,3\n80331,4", ","],
+    ['"a;b",c\n"d;e",f', ","],
+    ["10115", "\t"],
+  ];
+  for (const [text, sep] of cases) assert.equal(detectSeparator(text), sep, JSON.stringify(text));
+});
+
+test("quoting, line ends and empty lines", () => {
+  const cases = [
+    ["a;b\r\nc;d\r\n", [["a", "b"], ["c", "d"]]],
+    ["a;b\rc;d", [["a", "b"], ["c", "d"]]],
+    ['"x;y";"say ""hi"""\n', [["x;y", 'say "hi"']]],
+    ['"two\nlines";z', [["two\nlines", "z"]]],
+    ["a;;\n\n;b", [["a", "", ""], ["", "b"]]],
+    ['""', [[""]]],
+    ["a;b", [["a", "b"]]],
+  ];
+  for (const [text, rows] of cases) assert.deepEqual(parseDelimited(text, ";"), rows, JSON.stringify(text));
+});
+
+test("numbers as users write them", () => {
+  const cases = [
+    ["12,5", 12.5],
+    ["1.234,56", 1234.56],
+    ["1234.5", 1234.5],
+    ["1,234.56", 1234.56],
+    ["1.234.567", 1234567],
+    ["12 345,6", 12345.6],
+    ["1.234,56 €", 1234.56],
+    ["-3", -3],
+    [" +7 ", 7],
+    [42, 42],
+    // one separator alone is the decimal mark
+    ["1.234", 1.234],
+    ["1,234", 1.234],
+    // empty: no value, not counted
+    ["", null],
+    ["  ", null],
+    [null, null],
+    // no number: counted and left out
+    ["abc", undefined],
+    ["12abc", undefined],
+    ["1.23.4", undefined],
+    ["1,2,3", undefined],
+    ["1e5", undefined],
+    ["1.234,5.6", undefined],
+    [NaN, undefined],
+    [Infinity, undefined],
+    [true, undefined],
+  ];
+  for (const [input, want] of cases) assert.equal(parseNumber(input), want, JSON.stringify(input));
+  assert.deepEqual([formatNumber(1234.5), formatNumber(-2), formatNumber(null), formatNumber(NaN)], ["1234,5", "-2", "", ""]);
+});

@@ -1,0 +1,65 @@
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { defaultState } from "./defaults.js";
+import { createTerritory } from "./territories.js";
+import { setData, setDataMany, unitData, territoryData, clearValues, clearDescriptions, neutralColours, resetLabelPositions, setLabelPosition } from "./unit-data.js";
+
+test("set and clear members of a unit's data; empty entries go", () => {
+  const s0 = defaultState();
+  let s = setData(s0, "D10115", { wert: 12.5, farbe: "#ABCDEF" });
+  assert.deepEqual({ ...s.flaechen.D10115 }, { wert: 12.5, beschreibung: "", farbe: "#abcdef" });
+  assert.equal(Object.keys(s0.flaechen).length, 0, "input untouched");
+  s = setData(s, "D10115", { beschreibung: "<i>x</i>" });
+  assert.equal(s.flaechen.D10115.wert, 12.5);
+  assert.equal(s.flaechen.D10115.beschreibung, "<i>x</i>");
+  s = setData(s, "D10115", { wert: null, beschreibung: "", farbe: "" });
+  assert.equal(s.flaechen.D10115, undefined);
+  for (const bad of [{ wert: NaN }, { wert: Infinity }, { wert: "3" }]) assert.throws(() => setData(s0, "D1", bad), /keine Zahl/);
+  assert.throws(() => setData(s0, "D1", { farbe: "rot" }), /Ungültige Farbe/);
+});
+
+test("a territory key sets the territory's own data; its colour cannot be cleared", () => {
+  let s = createTerritory(defaultState(), ["D10115"], { name: "T", farbe: "#111111" }).state;
+  s = setDataMany(s, ["G:1", "G:99", "D80331"], { wert: 3 });
+  assert.equal(s.gebiete[0].wert, 3);
+  assert.equal(s.flaechen.D80331.wert, 3);
+  s = setData(s, "G:1", { farbe: "" });
+  assert.equal(s.gebiete[0].farbe, "#111111");
+});
+
+test("a unit without data of its own shows its postal codes' data", () => {
+  let s = defaultState();
+  s = setData(s, "D10115", { wert: 2, beschreibung: "erste" });
+  s = setData(s, "D10178", { wert: 3.5, farbe: "#00ff00" });
+  const plzs = ["D10115", "D10178", "D10179"];
+  assert.deepEqual(unitData(s, "D10", plzs), { wert: 5.5, beschreibung: "erste", farbe: "#00ff00", eigen: false });
+  s = setData(s, "D10", { wert: 1 });
+  assert.deepEqual(unitData(s, "D10", plzs), { wert: 1, beschreibung: "", farbe: "", eigen: true });
+  assert.deepEqual(unitData(s, "D80", ["D80331"]), { wert: null, beschreibung: "", farbe: "", eigen: false });
+
+  const t = createTerritory(s, ["D10115", "D10178"], { name: "T", farbe: "#123456" });
+  assert.deepEqual(territoryData(t.state, t.territory), { wert: 5.5, beschreibung: "erste", farbe: "#123456", eigen: false });
+});
+
+test("clearing values, descriptions, colours and label positions", () => {
+  let s = defaultState();
+  s = setData(s, "D10115", { wert: 2, beschreibung: "b", farbe: "#00ff00" });
+  s = setData(s, "D80331", { wert: 4 });
+  s = createTerritory(s, ["A1010"], { name: "T" }).state;
+  s = setData(s, "G:1", { wert: 9, beschreibung: "tb" });
+  const v = clearValues(s);
+  assert.deepEqual(Object.keys(v.flaechen), ["D10115"]);
+  assert.equal(v.flaechen.D10115.wert, null);
+  assert.equal(v.gebiete[0].wert, null);
+  assert.equal(s.gebiete[0].wert, 9, "input untouched");
+  const d = clearDescriptions(s);
+  assert.equal(d.flaechen.D10115.beschreibung, "");
+  assert.equal(d.gebiete[0].beschreibung, "");
+  const c = neutralColours(s);
+  assert.equal(c.flaechen.D10115.farbe, "");
+  assert.equal(c.gebiete[0].farbe, s.gebiete[0].farbe);
+  const l = setLabelPosition(s, "D10", 10.4, 20.6);
+  assert.deepEqual(l.beschriftungPos.D10, [10, 21]);
+  assert.throws(() => setLabelPosition(s, "D10", NaN, 1), /Ungültige Position/);
+  assert.deepEqual(Object.keys(resetLabelPositions(l).beschriftungPos), []);
+});
