@@ -3,7 +3,8 @@
 // territories. Goals: snapshot under 5 ms, territory edit under 50 ms,
 // 10,000-row import under 1 s.
 import { defaultState } from "../../src/engine/state/defaults.js";
-import { snapshotJson } from "../../src/engine/state/snapshot.js";
+import { snapshotJson, captureSnapshot } from "../../src/engine/state/snapshot.js";
+import { setData } from "../../src/engine/state/unit-data.js";
 import { createTerritory, addToTerritory } from "../../src/engine/state/territories.js";
 import { applyImport } from "../../src/engine/io/apply-import.js";
 import { parsePastedText } from "../../src/engine/io/import-rows.js";
@@ -35,8 +36,16 @@ for (const [i, key] of keys.entries()) state.flaechen[key] = { wert: i * 1.5, be
 for (let t = 0; t < 200; t++) state = createTerritory(state, keys.slice(t * 60, t * 60 + 60), { name: `Gebiet ${t}` }).state;
 const selection = keys.slice(0, 2000);
 
+let edits = 0;
 const results = {
-  snapshot: time("snapshotJson (200 territories, 13,500 values, 2,000 selected)", 30, () => snapshotJson(state, selection)),
+  snapshot: time("snapshotJson, no change since the last one (200 territories, 13,500 values, 2,000 selected)", 30, () => snapshotJson(state, selection)),
+  snapshotAfterTerritoryEdit: time("snapshotJson after a territory edit", 30, () =>
+    snapshotJson(addToTerritory(state, 1, [keys[13000 + (edits++ % 400)]]).state, selection),
+  ),
+  snapshotAfterValueEdit: time("snapshotJson after a value edit (unit table written anew)", 30, () =>
+    snapshotJson(setData(state, keys[edits++ % 1000], { wert: edits }), selection),
+  ),
+  captureStringify: time("captureSnapshot + JSON.stringify, as a reader of capture does", 30, () => JSON.stringify(captureSnapshot(state, selection))),
   create: time("createTerritory of 500 postal codes (taking them from others)", 30, () => createTerritory(state, keys.slice(5000, 5500), { name: "Neu" })),
   add: time("addToTerritory with 500 postal codes", 30, () => addToTerritory(state, 1, keys.slice(9000, 9500))),
 };
@@ -46,5 +55,5 @@ const text = ["PLZ\tGebiet\tWert\tBeschreibung"]
   .join("\n");
 results.import = time("parse + apply 10,000 pasted rows (40 territories)", 10, () => applyImport(defaultState(), parsePastedText(text, "karte"), lookup));
 
-const goals = { snapshot: 5, create: 50, add: 50, import: 1000 };
+const goals = { snapshot: 5, snapshotAfterTerritoryEdit: 5, create: 50, add: 50, import: 1000 };
 for (const [k, goal] of Object.entries(goals)) console.log(`${k}: ${results[k] <= goal ? "within" : "OVER"} goal of ${goal} ms`);

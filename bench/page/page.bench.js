@@ -19,6 +19,44 @@ const SWITCH = async (basis) => {
   return { sync, drawn: performance.now() - t };
 };
 
+// Zoom steps, a pan drag with one pointer move per frame, and the bridge's
+// unit look-ups, in the page.
+async function VIEW_STEPS() {
+  const frame = () => new Promise((r) => requestAnimationFrame(r));
+  const zoom = [];
+  for (let i = 0; i < 6; i++) {
+    await frame();
+    const t = performance.now();
+    document.getElementById(i % 2 ? "zout" : "zin").click();
+    await frame();
+    await frame();
+    zoom.push(performance.now() - t);
+  }
+  const svg = document.getElementById("map");
+  const r = svg.getBoundingClientRect();
+  const at = (type, x, buttons) =>
+    svg.dispatchEvent(new PointerEvent(type, { bubbles: true, pointerId: 1, isPrimary: true, clientX: r.left + x, clientY: r.top + 200, button: 0, buttons }));
+  at("pointerdown", 200, 1);
+  const gaps = [];
+  let last = await frame();
+  for (let i = 1; i <= 40; i++) {
+    at("pointermove", 200 + 5 * i, 1);
+    const now = await frame();
+    gaps.push(now - last);
+    last = now;
+  }
+  at("pointerup", 400, 0);
+  const lookups = [];
+  for (let i = 0; i < 5; i++) {
+    const t = performance.now();
+    let n = 0;
+    for (const u of zelvoStudioBridge.units()) n += zelvoStudioBridge.unitPlzs(u.key).length;
+    lookups.push(performance.now() - t);
+    if (!n) throw new Error("no postal codes");
+  }
+  return { zoom, gaps: gaps.slice(1), lookups, units: zelvoStudioBridge.units().length };
+}
+
 const suite = await startSuite();
 try {
   const ready2 = [], painted2 = [], ready5 = [];
@@ -50,45 +88,20 @@ try {
     console.log(`switch plz2 -> ${basis.padEnd(4)}: engine ${fmt(sync)}; to the next frame ${fmt(drawn)}`);
   }
 
-  await page.evaluate(SWITCH, "plz5");
-  const view = await page.evaluate(async () => {
-    const frame = () => new Promise((r) => requestAnimationFrame(r));
-    const zoom = [];
-    for (let i = 0; i < 6; i++) {
-      await frame();
-      const t = performance.now();
-      document.getElementById(i % 2 ? "zout" : "zin").click();
-      await frame();
-      await frame();
-      zoom.push(performance.now() - t);
-    }
-    // A drag as the pointer sends it: one pointer move per frame.
-    const svg = document.getElementById("map");
-    const r = svg.getBoundingClientRect();
-    const at = (type, x, buttons) => svg.dispatchEvent(new PointerEvent(type, { bubbles: true, pointerId: 1, isPrimary: true, clientX: r.left + x, clientY: r.top + 200, button: 0, buttons }));
-    at("pointerdown", 200, 1);
-    const gaps = [];
-    let last = await frame();
-    for (let i = 1; i <= 40; i++) {
-      at("pointermove", 200 + 5 * i, 1);
-      const now = await frame();
-      gaps.push(now - last);
-      last = now;
-    }
-    at("pointerup", 400, 0);
-    const ms = [];
-    for (let i = 0; i < 5; i++) {
-      const t = performance.now();
-      let n = 0;
-      for (const u of zelvoStudioBridge.units()) n += zelvoStudioBridge.unitPlzs(u.key).length;
-      ms.push(performance.now() - t);
-      if (!n) throw new Error("no postal codes");
-    }
-    return { zoom, gaps: gaps.slice(1), lookups: ms, units: zelvoStudioBridge.units().length };
-  });
-  console.log(`zoom step at plz5 (click to second frame): ${fmt(view.zoom)}`);
-  console.log(`pan frame at plz5 (interval between frames while dragging): ${fmt(view.gaps)}`);
-  console.log(`units() + unitPlzs() over all ${view.units} units at plz5: ${fmt(view.lookups)}`);
+  // The whole map in view, then zoomed into one city (about 20 km across).
+  for (const [basis, city] of [["plz5", false], ["plz5", true], ["plz2", false]]) {
+    await page.evaluate(SWITCH, basis);
+    await page.evaluate((city) => {
+      if (!city) return fitView();
+      const keys = zelvoStudioBridge.units().map((u) => u.key).filter((k) => /^D80[3-9]/.test(k));
+      zelvoStudioBridge.zoomToPlz(keys.length ? keys : [zelvoStudioBridge.units()[0].key]);
+    }, city);
+    const view = await page.evaluate(VIEW_STEPS);
+    const where = `${basis}${city ? " (zoomed into München)" : " (whole map)"}`;
+    console.log(`zoom step at ${where}, click to second frame: ${fmt(view.zoom)}`);
+    console.log(`pan frame at ${where}, interval between frames while dragging: ${fmt(view.gaps)}`);
+    if (!city) console.log(`units() + unitPlzs() over all ${view.units} units at ${basis}: ${fmt(view.lookups)}`);
+  }
   await page.closeAll();
 } finally {
   await suite.close();

@@ -14,8 +14,10 @@ export const COUNTRIES = ["D", "A", "C"];
  */
 export function loadGeodata(raw) {
   const keys = Object.keys(raw.plz);
-  // Sorting once gives every later listing a stable, readable order.
-  keys.sort();
+  // Sorting once gives every later listing a stable, readable order:
+  // Germany first, then Austria, then Switzerland with Liechtenstein.
+  const rank = (k) => COUNTRIES.indexOf(k[0]);
+  keys.sort((a, b) => rank(a) - rank(b) || (a < b ? -1 : a > b ? 1 : 0));
   const n = keys.length;
   const country = new Uint8Array(n);
   const bl = new Int32Array(n);

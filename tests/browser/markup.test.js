@@ -55,7 +55,6 @@ const DEFAULTS = [
   ["#dgSymbol", "optionValues", "circle square diamond triangle star pin cross"],
   ["#dgSize", "range", "3 24 0.5 7"], ["#dgShow", "checked", true],
   ["#zin", "title", "Vergrößern"], ["#zout", "textContent", "−"],
-  ["#scaleTxt", "textContent", "100 km"],
   ["#tbFit", "textContent", "🏠 Übersicht"], ["#suche", "placeholder", "🔍 Suche PLZ / Ort / Gebiet…"],
   ["#duWert", "placeholder", "z.B. 12345,67"],
   [".pan", "panelOrder", "panBasis panSel panGebiete panFarben panLabel panStandorte panLayer panImport panProjekt"],
@@ -81,6 +80,8 @@ test("controls carry the markup's texts, ranges and defaults", async () => {
     });
   }, DEFAULTS);
   DEFAULTS.forEach(([sel, prop, want], i) => assert.equal(got[i], want, `${sel} ${prop}`));
+  // The scale starts as "100 km" in the markup; the engine sets it for the view.
+  assert.match(await page.textContent("#scaleTxt"), /^\d+ k?m$/);
   await checkClean(page);
 });
 
@@ -125,4 +126,21 @@ test("the served policy blocks a script the page did not ship, and the harness n
   });
   assert.equal(ran, false);
   await assert.rejects(checkClean(page), /policy violation|Content Security Policy|Refused/);
+});
+
+test("an element with data-close closes its dialog", async () => {
+  const page = await suite.open();
+  const open = await page.evaluate(() => {
+    const out = [];
+    for (const id of ["dlgUnit", "dlgSo", "dlgGrp"]) {
+      for (const closer of document.querySelectorAll(`[data-close="${id}"]`)) {
+        document.getElementById(id).showModal();
+        closer.click();
+        out.push(document.getElementById(id).open);
+      }
+    }
+    return out;
+  });
+  assert.deepEqual(open, [false, false, false, false, false, false]);
+  await checkClean(page);
 });

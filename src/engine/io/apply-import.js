@@ -18,6 +18,7 @@ import { toPostalKey, plzDisplay } from "../state/keys.js";
 import { normaliseColour } from "../state/colours.js";
 import { createTerritory, addToTerritory, updateTerritory, territoryByName, territoryIdOfKey, nameKey } from "../state/territories.js";
 import { ensureGroup, addSite, updateSite } from "../state/sites.js";
+import { copyDict } from "../state/dict.js";
 
 const EXAMPLES = 5;
 
@@ -87,7 +88,7 @@ function applyMapRows(state, rows, lookup, counts) {
     }
     counts.uebernommen++;
     let t = targets.get(target.key);
-    if (!t) targets.set(target.key, (t = { wert: null, beschreibung: "", farbe: "", gebietFarbe: "", territory: target.territory ?? null }));
+    if (!t) targets.set(target.key, (t = { wert: null, beschreibung: "", farbe: "", territory: target.territory ?? null }));
     if (typeof row.wert === "number" && Number.isFinite(row.wert)) t.wert = (t.wert ?? 0) + row.wert;
     const beschreibung = String(row.beschreibung ?? "").trim();
     if (beschreibung) t.beschreibung = beschreibung;
@@ -111,7 +112,7 @@ function applyMapRows(state, rows, lookup, counts) {
   }
 
   // Unit data: one copy of the table for the whole import.
-  const flaechen = Object.assign(Object.create(null), state.flaechen);
+  const flaechen = copyDict(state.flaechen);
   let gebiete = state.gebiete;
   for (const [key, t] of targets) {
     if (t.territory !== null) {

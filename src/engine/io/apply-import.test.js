@@ -58,6 +58,14 @@ test("rows naming units and territories by key, as the pre-filled template does"
   assert.deepEqual([counts.uebernommen, counts.nichtGefunden, counts.beispiele], [2, 1, ["G:5"]]);
 });
 
+test("a territory name on a row that names a coarse unit takes all its codes", () => {
+  const units = new Map([["D1", ["D10115", "D10178"]]]);
+  const unitLookup = { ...lookup, hasUnit: (k) => units.has(k), unitPlzs: (k) => units.get(k) };
+  const { state } = applyImport(defaultState(), { karte: [row("D1", "Mitte", 5)] }, unitLookup);
+  assert.deepEqual(state.gebiete.map((t) => [t.name, t.plzs]), [["Mitte", ["D10115", "D10178"]]]);
+  assert.equal(state.flaechen.D1.wert, 5);
+});
+
 test("site rows: groups by name, sites matched again instead of doubled", () => {
   const rows = [
     { gruppe: "Filialen", plz: "A-1010", name: "Wien", lon: null, lat: null, radius: 25 },

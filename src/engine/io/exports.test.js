@@ -7,7 +7,7 @@ import { setData } from "../state/unit-data.js";
 import { addGroup, addSite } from "../state/sites.js";
 import { snapshotJson } from "../state/snapshot.js";
 import { RAW_FIXTURE } from "../state/testdata/raw-fixture.js";
-import { isExportFileName, exportFileName, fileNamePart, TEMPLATE_FILE_NAME } from "./filename.js";
+import { isExportFileName, exportFileName, fileNamePart, TEMPLATE_FILE_NAME, EXPORT_KINDS } from "./filename.js";
 import { areaCsv, sitesCsv, csvText } from "./csv.js";
 import { projectFileText, readProjectFile } from "./project-file.js";
 import { emptyTemplate, filledTemplate } from "./templates.js";
@@ -41,6 +41,11 @@ test("export names: kind, local date, sanitised user text, within 150 bytes", ()
   assert.throws(() => exportFileName("Karte", "exe", date), RangeError);
   assert.equal(fileNamePart(' a  <b> "c" '), "a_b_c");
   assert.equal(isExportFileName(TEMPLATE_FILE_NAME), true);
+  for (const [kind, ext] of Object.values(EXPORT_KINDS)) {
+    const name = exportFileName(kind, ext, date, "Projekt X");
+    assert.equal(isExportFileName(name), true, name);
+    assert.notEqual(name, TEMPLATE_FILE_NAME);
+  }
 });
 
 function filled() {
@@ -131,4 +136,23 @@ test("templates: the empty one imports nothing, the pre-filled one round-trips e
   assert.equal(state.flaechen.D10115.wert, 1234.5, "untouched rows keep their values");
   assert.equal(state.orte.length, 2, "sites come back matched, not doubled");
   assert.equal(counts.nichtGefunden, 0);
+});
+
+test("the pre-filled template's sites: an edited radius comes back to the same site", async () => {
+  const { read, utils, write } = await import("@e965/xlsx");
+  const s = filled();
+  const wb = read(filledTemplate(s, []), { type: "array" });
+  const so = utils.sheet_to_json(wb.Sheets.Standorte, { header: 1, defval: "" });
+  assert.deepEqual(so.slice(1), [
+    ["Filialen", "A-1020", "Wien 2", "", "", 12.5],
+    ["Filialen", "", "Punkt", 13.4, 52.52, ""],
+  ]);
+  so[1][5] = "30";
+  so.push(["Neu", "80331", "München", "", "", ""]);
+  wb.Sheets.Standorte = utils.aoa_to_sheet(so);
+  const rows = parseImportFile(new Uint8Array(write(wb, { type: "array", bookType: "xlsx" })), "v.xlsx", "standorte");
+  const { state, counts } = applyImport(s, rows, lookup);
+  assert.deepEqual(state.orte.map((o) => [o.id, o.name, o.radius]), [[1, "Wien 2", 30], [2, "Punkt", null], [3, "München", null]]);
+  assert.deepEqual(state.gruppen.map((g) => g.name), ["Filialen", "Neu"]);
+  assert.deepEqual([counts.standorteAktualisiert, counts.standorteNeu], [2, 1]);
 });

@@ -5,6 +5,17 @@
 
 export const EXPORT_EXTENSIONS = Object.freeze(["png", "svg", "csv", "json", "xlsx"]);
 export const TEMPLATE_FILE_NAME = "Zelvo_Importvorlage.xlsx";
+// What each export button's file is called after "Zelvo_". The pre-filled
+// template must not be named like the empty one: the export bridge keeps
+// exactly that name as a browser download.
+export const EXPORT_KINDS = Object.freeze({
+  btnPng: ["Karte", "png"],
+  btnSvg: ["Karte", "svg"],
+  btnCsvGeb: ["Gebietsdaten", "csv"],
+  btnCsvSo: ["Standorte", "csv"],
+  btnSave: ["Projekt", "json"],
+  btnVorlageIst: ["Importvorlage_Stand", "xlsx"],
+});
 const PREFIX = "Zelvo_";
 const MAX_BYTES = 150;
 const FORBIDDEN = /[\u0000-\u001f\u007f-\u009f/\\]/;

@@ -3,7 +3,7 @@
 // the rows the `pipeline` program answers. Columns are found by their
 // headings; data without a heading line is read in the template's column
 // order.
-import { read as readWorkbook, utils as sheetUtils } from "@e965/xlsx";
+import { read as readWorkbook, utils as sheetUtils } from "./xlsx-lib.js";
 import { decodeText } from "./decode.js";
 import { parseDelimited } from "./table.js";
 import { parseNumber } from "./numbers.js";

@@ -2,7 +2,7 @@
 // with the headings the import reads. The pre-filled one holds a row per
 // unit of the current base map and per territory (keyed so that values
 // entered there come back to the same unit) and a row per site.
-import { utils as sheetUtils, write as writeWorkbook } from "@e965/xlsx";
+import { utils as sheetUtils, write as writeWorkbook } from "./xlsx-lib.js";
 import { SHEET_MAP, SHEET_SITES } from "./import-rows.js";
 import { importKey } from "./csv.js";
 import { unitData, territoryData } from "../state/unit-data.js";

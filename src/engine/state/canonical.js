@@ -14,6 +14,7 @@
 // object in place but make new ones, and both forms are kept per object.
 // (Not frozen: frozen objects make JSON.stringify several times slower.)
 import { readState } from "./validate.js";
+import { emptyDict } from "./dict.js";
 
 const converted = new WeakMap();
 const texts = new WeakMap();
@@ -41,7 +42,7 @@ function textOnce(source, convert) {
 const finiteOrNull = (n) => (typeof n === "number" && Number.isFinite(n) ? n : null);
 
 function unitTable(dict) {
-  const out = Object.create(null);
+  const out = emptyDict();
   for (const key of Object.keys(dict ?? {}).sort()) {
     const e = dict[key];
     if (!e) continue;
@@ -62,7 +63,7 @@ function unitTable(dict) {
 }
 
 function labelTable(dict) {
-  const out = Object.create(null);
+  const out = emptyDict();
   for (const key of Object.keys(dict ?? {}).sort()) {
     const p = dict[key];
     if (Array.isArray(p) && Number.isFinite(p[0]) && Number.isFinite(p[1])) out[key] = [p[0], p[1]];

@@ -1,6 +1,7 @@
 // The map state's default: the control values of the builder page's markup.
 // Member order here is the order of every serialised state (snapshot,
 // autosave, project file), so that equal states give equal texts.
+import { emptyDict } from "./dict.js";
 
 export const BASEMAP_IDS = Object.freeze(["de", "bl", "lk", "gem", "plz1", "plz2", "plz3", "plz4", "plz5"]);
 export const BACKGROUNDS = Object.freeze(["dark", "white", "paper"]);
@@ -45,9 +46,9 @@ export function defaultState() {
     // side by side (a base map's unit keys never name another map's
     // units), so data entered on one base map is back when the user
     // returns to it; postal keys hold the data of single postal codes.
-    flaechen: Object.create(null),
+    flaechen: emptyDict(),
     // Unit key or "G:" territory key -> [x, y] of a moved label.
-    beschriftungPos: Object.create(null),
+    beschriftungPos: emptyDict(),
     gebiete: [],
     gruppen: [],
     orte: [],

@@ -7,6 +7,7 @@
 // members it does not change are shared with the input.
 import { isPostalKey } from "./keys.js";
 import { normaliseColour, PALETTE } from "./colours.js";
+import { copyDict } from "./dict.js";
 
 export const territoryKey = (id) => "G:" + id;
 
@@ -62,7 +63,7 @@ function takeFromOthers(gebiete, keys, keepId) {
 
 function withoutLabels(state, ids) {
   if (!ids.length) return state.beschriftungPos;
-  const pos = Object.assign(Object.create(null), state.beschriftungPos);
+  const pos = copyDict(state.beschriftungPos);
   for (const id of ids) delete pos[territoryKey(id)];
   return pos;
 }
@@ -145,6 +146,17 @@ export function dissolveAllTerritories(state) {
     beschriftungPos: withoutLabels(state, state.gebiete.map((t) => t.id)),
     gebiete: [],
   };
+}
+
+/**
+ * Merges territory `fromId` into `intoId` (the table view's rename onto a
+ * name that another territory bears): its codes move, it goes.
+ */
+export function mergeTerritory(state, fromId, intoId) {
+  if (fromId === intoId) return state;
+  const from = state.gebiete[indexOf(state, fromId)];
+  indexOf(state, intoId);
+  return addToTerritory(deleteTerritory(state, fromId), intoId, from.plzs).state;
 }
 
 /** Renames or recolours a territory: {name?, farbe?}; an invalid colour is an error. */

@@ -5,7 +5,7 @@ import { createPlzLookup } from "./lookup.js";
 import { RAW_FIXTURE } from "./testdata/raw-fixture.js";
 import {
   createTerritory, addToTerritory, removeFromTerritory, deleteTerritory, dissolveAllTerritories,
-  updateTerritory, groupStats, plzStats, territoryOwners, territoryIdOfKey,
+  updateTerritory, groupStats, plzStats, territoryOwners, territoryIdOfKey, mergeTerritory,
 } from "./territories.js";
 import { setLabelPosition } from "./unit-data.js";
 
@@ -98,4 +98,12 @@ test("population by the carrier rule; Austrian and Swiss keys make it partial", 
 test("territory keys", () => {
   assert.equal(territoryIdOfKey("G:12"), 12);
   for (const k of ["G:", "G:x", "D10115", "g:1"]) assert.equal(territoryIdOfKey(k), null, k);
+});
+
+test("merging one territory into another", () => {
+  const s = twoTerritories();
+  const m = mergeTerritory(s, 2, 1);
+  assert.deepEqual(m.gebiete.map((t) => [t.id, t.plzs]), [[1, ["A1010", "D10115", "D10178", "D80331"]]]);
+  assert.equal(mergeTerritory(s, 1, 1), s);
+  assert.throws(() => mergeTerritory(s, 3, 1), /gibt es nicht mehr/);
 });

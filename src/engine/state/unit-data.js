@@ -9,6 +9,7 @@
 // base maps stay untouched while they are not shown.
 import { normaliseColour } from "./colours.js";
 import { territoryIdOfKey } from "./territories.js";
+import { copyDict, emptyDict } from "./dict.js";
 
 const EMPTY = Object.freeze({ wert: null, beschreibung: "", farbe: "" });
 
@@ -30,10 +31,6 @@ function checkedPatch(patch) {
     }
   }
   return out;
-}
-
-function copyDict(dict) {
-  return Object.assign(Object.create(null), dict);
 }
 
 function putEntry(dict, key, entry) {
@@ -106,7 +103,7 @@ function fromPostalKeys(state, plzs, self) {
 }
 
 function clearMember(state, member, empty) {
-  const flaechen = Object.create(null);
+  const flaechen = emptyDict();
   for (const key of Object.keys(state.flaechen)) putEntry(flaechen, key, { ...state.flaechen[key], [member]: empty });
   const gebiete = member === "farbe" ? state.gebiete : state.gebiete.map((t) => (t[member] === empty ? t : { ...t, [member]: empty }));
   return { ...state, flaechen, gebiete };
@@ -128,5 +125,5 @@ export function setLabelPosition(state, key, x, y) {
 }
 
 export function resetLabelPositions(state) {
-  return { ...state, beschriftungPos: Object.create(null) };
+  return { ...state, beschriftungPos: emptyDict() };
 }

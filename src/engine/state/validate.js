@@ -8,6 +8,7 @@
 import { BASEMAP_IDS, BACKGROUNDS, COLOUR_MODES, SYMBOLS, RANGES, defaultState, NEUTRAL_TERRITORY_COLOUR } from "./defaults.js";
 import { normaliseColour } from "./colours.js";
 import { isPostalKey } from "./keys.js";
+import { emptyDict } from "./dict.js";
 
 export class StateError extends Error {
   constructor(detail) {
@@ -109,7 +110,7 @@ export function unitEntry(v, path) {
 }
 
 function unitData(v) {
-  const out = Object.create(null);
+  const out = emptyDict();
   if (v === undefined) return out;
   if (!isObject(v)) fail(`${q("flaechen")} ist kein Objekt.`);
   for (const key of Object.keys(v).sort()) {
@@ -121,7 +122,7 @@ function unitData(v) {
 }
 
 function labelPositions(v) {
-  const out = Object.create(null);
+  const out = emptyDict();
   if (v === undefined) return out;
   if (!isObject(v)) fail(`${q("beschriftungPos")} ist kein Objekt.`);
   for (const key of Object.keys(v).sort()) {

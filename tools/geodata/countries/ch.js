@@ -18,9 +18,9 @@ export const inputs = [
 ];
 
 // The detailed set is far finer than the map needs; its units are small, so
-// they can spend more points than the common default allows (0.7 to 25 map
-// units, a 250th of a unit's width).
-export const simplifyTolerance = (area) => Math.min(25, Math.max(0.7, Math.sqrt(area) / 250));
+// they can spend more points than the common default allows (0.5 to 25 map
+// units, a 350th of a unit's width).
+export const simplifyTolerance = (area) => Math.min(25, Math.max(0.5, Math.sqrt(area) / 350));
 
 const CANTONS = ["VD", "FR", "GE", "BE", "VS", "NE", "JU", "SO", "BS", "BL", "AG", "LU", "ZH", "ZG", "OW", "NW",
   "UR", "SZ", "TI", "GR", "SG", "SH", "TG", "GL", "AR", "AI"];
