@@ -20,6 +20,12 @@ setup:
 -include native/make.mk
 -include pipeline/make.mk
 
+# The engine's working-state core has no build step of its own.
+.PHONY: bench-engine-state
+bench-engine-state: setup
+	node bench/engine-state/state.bench.js
+BENCH_TARGETS += bench-engine-state
+
 build: $(BUILD_TARGETS)
 
 run: build

@@ -19,12 +19,14 @@ const fmt = (o) => Object.entries(o).map(([k, v]) => `${k} ${typeof v === "numbe
 // starts with a fresh profile each. "Ready": the load event has run and the
 // map has drawn its first paths (a page without a map: the load event).
 const startups = [];
-for (let i = 0; i < 5; i++) {
+for (let i = 0; i < 3; i++) {
   const t0 = process.hrtime.bigint();
   const app = await start({ waitLoaded: false });
   await waitFor(async () => {
     try {
-      return await app.eval("return document.readyState === 'complete' && (typeof RAW === 'undefined' || document.querySelector('svg path') !== null)");
+      return await app.eval(
+        "return location.protocol === 'zelvo:' && document.readyState === 'complete' && (typeof RAW === 'undefined' || document.querySelector('svg path') !== null)",
+      );
     } catch {
       return false;
     }

@@ -88,29 +88,35 @@ export function buildEdgeIndex(geo) {
   const nextVertex = new Int32Array(pointCount);
   for (let r = 0; r < ringCount; r++) {
     const from = ringStart[r], to = ringStart[r + 1];
-    for (let q = from; q < to; q++) nextVertex[q] = pointVertex[q + 1 < to ? q + 1 : from];
+    for (let q = from; q < to - 1; q++) nextVertex[q] = pointVertex[q + 1];
+    if (to > from) nextVertex[to - 1] = pointVertex[from];
   }
 
   // Edges are numbered through the lists of their lower vertex: per vertex
   // the higher ends of its edges, a few entries each (a CSR layout indexed
   // by vertex number, which follows the rings, so the work stays local).
-  const degree = new Int32Array(vertexCount + 1);
+  // slotOf[q] remembers where point q's edge went in those lists.
+  const start = new Int32Array(vertexCount + 1);
   for (let q = 0; q < pointCount; q++) {
     const a = pointVertex[q], b = nextVertex[q];
-    if (a !== b) degree[a < b ? a : b]++;
+    if (a !== b) start[(a < b ? a : b) + 1]++;
   }
-  const start = new Int32Array(vertexCount + 1);
-  for (let v = 0; v < vertexCount; v++) start[v + 1] = start[v] + degree[v];
+  for (let v = 0; v < vertexCount; v++) start[v + 1] += start[v];
   const fill = start.slice(0, vertexCount);
   const higher = new Int32Array(start[vertexCount]);
+  const slotOf = new Int32Array(pointCount);
   for (let q = 0; q < pointCount; q++) {
     const a = pointVertex[q], b = nextVertex[q];
-    if (a === b) continue;
-    if (a < b) higher[fill[a]++] = b;
-    else higher[fill[b]++] = a;
+    // A repeated point would be an edge of no length: it adds nothing.
+    if (a === b) {
+      slotOf[q] = -1;
+      continue;
+    }
+    const lo = a < b ? a : b;
+    slotOf[q] = fill[lo];
+    higher[fill[lo]++] = a < b ? b : a;
   }
-  // One number per distinct (lower, higher) pair; slotEdge maps each list
-  // entry to its number.
+  // One number per distinct (lower, higher) pair.
   const slotEdge = new Int32Array(higher.length);
   let edgeA = new Int32Array(higher.length);
   let edgeB = new Int32Array(higher.length);
@@ -135,22 +141,14 @@ export function buildEdgeIndex(geo) {
   edgeA = edgeA.slice(0, edgeCount);
   edgeB = edgeB.slice(0, edgeCount);
 
-  // Each unit's edges in ring order.
+  // Each unit's edges in ring order: a unit's points are contiguous.
   const unitEdges = new Int32Array(higher.length);
   const unitEdgeStart = new Int32Array(n + 1);
   let m = 0;
   for (let u = 0; u < n; u++) {
     unitEdgeStart[u] = m;
     const from = ringStart[unitRingStart[u]], to = ringStart[unitRingStart[u + 1]];
-    for (let q = from; q < to; q++) {
-      const a = pointVertex[q], b = nextVertex[q];
-      // A repeated point would be an edge of no length: it adds nothing.
-      if (a === b) continue;
-      const lo = a < b ? a : b, hi = a < b ? b : a;
-      let j = start[lo];
-      while (higher[j] !== hi) j++;
-      unitEdges[m++] = slotEdge[j];
-    }
+    for (let q = from; q < to; q++) if (slotOf[q] >= 0) unitEdges[m++] = slotEdge[slotOf[q]];
   }
   unitEdgeStart[n] = m;
   return { vx, vy, edgeA, edgeB, unitEdgeStart, unitEdges: unitEdges.subarray(0, m), vertexCount, edgeCount };

@@ -15,6 +15,7 @@ import { nextSelection, invertedSelection } from "./selection.js";
 import { createView } from "./view.js";
 import { createLayers, createGroup } from "./layers.js";
 import { scaleFor } from "./scale-bar.js";
+import { bindMapGestures } from "./gestures.js";
 
 const G = globalThis;
 const SVG_NS = "http://www.w3.org/2000/svg";
@@ -101,6 +102,7 @@ function drawBaseMap() {
   looseEdges = 0;
   // All path data in one buffer; each unit's part is a slice of the one
   // text, handed to its element (faster than parsing markup of that size).
+  // Path data is ASCII, so the sink's byte positions are text positions.
   const sink = createPathSink();
   const ends = new Int32Array(base.count);
   for (let g = 0; g < base.count; g++) {
@@ -230,12 +232,8 @@ function selectionStats() {
   for (const key of selection) {
     const g = base.groupOf.get(key);
     population += base.pop[g];
-    for (let j = base.memberStart[g]; j < base.memberStart[g + 1]; j++) {
-      if (geo.country[base.members[j]] !== 0) {
-        partial = true;
-        break;
-      }
-    }
+    // A unit holds postal codes of one country: its first one tells.
+    if (geo.country[base.members[base.memberStart[g]]] !== 0) partial = true;
   }
   return { population, partial };
 }
@@ -254,8 +252,11 @@ function fillSelectOptions() {
   const bl = $("selByBL");
   const usedBl = new Map();
   for (let i = 0; i < geo.keys.length; i++) usedBl.set(geo.bl[i], geo.keys[i][0]);
-  const blItems = [...usedBl].map(([idx, c]) => ({ value: String(idx), text: String(raw.bl[idx]) + COUNTRY_TAG[c] }));
-  for (const it of blItems) bl.add(new Option(it.text, it.value));
+  const collator = new Intl.Collator("de");
+  // Germany's states first, then Austria's, then the cantons; by name within.
+  const blItems = [...usedBl].map(([idx, c]) => ({ value: String(idx), rank: COUNTRIES.indexOf(c), name: String(raw.bl[idx]), tag: COUNTRY_TAG[c] }));
+  blItems.sort((a, b) => a.rank - b.rank || collator.compare(a.name, b.name));
+  for (const it of blItems) bl.add(new Option(it.name + it.tag, it.value));
 
   const lkSeen = new Map();
   for (let i = 0; i < geo.keys.length; i++) {
@@ -264,7 +265,7 @@ function fillSelectOptions() {
     if (!lkSeen.has(value)) lkSeen.set(value, String(raw.lk[geo.lk[i]]) + COUNTRY_TAG[c]);
   }
   const lkItems = [...lkSeen].map(([value, text]) => ({ value, text }));
-  lkItems.sort((a, b) => a.text.localeCompare(b.text, "de"));
+  lkItems.sort((a, b) => collator.compare(a.text, b.text));
   const lk = $("selByLK");
   for (const it of lkItems) lk.add(new Option(it.text, it.value));
 }
@@ -349,86 +350,25 @@ function fitView() {
   view.fit();
 }
 
-// ---- pointer gestures on the map (target and bubbling phase only) ---------------------------
-let drag = null;
-let swallowClick = false;
+// ---- pointer gestures on the map -----------------------------------------------------
 const tooltip = $("tooltip");
 const selRect = $("selRect");
 
-function local(e) {
-  const r = svg.getBoundingClientRect();
-  return [e.clientX - r.left, e.clientY - r.top];
-}
-
-svg.addEventListener("pointerdown", (e) => {
-  if (e.button !== 0) return;
-  swallowClick = false;
-  const mode = e.ctrlKey || tool === "rect" ? "rect" : tool === "standort" ? "none" : "pan";
-  const [x, y] = local(e);
-  drag = { id: e.pointerId, mode, x0: x, y0: y, x, y, moved: false, alt: e.altKey };
-});
-
-svg.addEventListener("pointermove", (e) => {
-  if (drag && e.pointerId === drag.id) {
-    const [x, y] = local(e);
-    if (!drag.moved && Math.hypot(x - drag.x0, y - drag.y0) > 4) {
-      drag.moved = true;
-      // Captured only once it is a drag: a plain click keeps its target.
-      svg.setPointerCapture(e.pointerId);
-      if (drag.mode === "pan") svg.classList.add("panning");
-      tooltip.hidden = true;
-    }
-    if (drag.moved && drag.mode === "pan") view.panBy(x - drag.x, y - drag.y);
-    if (drag.moved && drag.mode === "rect") showRect(drag.x0, drag.y0, x, y);
-    drag.x = x;
-    drag.y = y;
-    return;
-  }
-  hover(e);
-});
-
-function endDrag(e, apply) {
-  if (!drag || e.pointerId !== drag.id) return;
-  const d = drag;
-  drag = null;
-  svg.classList.remove("panning");
-  if (svg.hasPointerCapture(e.pointerId)) svg.releasePointerCapture(e.pointerId);
-  if (!d.moved) return;
-  swallowClick = true;
-  if (d.mode === "rect") {
-    selRect.hidden = true;
-    if (apply) selectInRect(d.x0, d.y0, d.x, d.y, d.alt || e.altKey ? "remove" : "add");
-  }
-}
-svg.addEventListener("pointerup", (e) => endDrag(e, true));
-svg.addEventListener("pointercancel", (e) => endDrag(e, false));
-svg.addEventListener("pointerleave", () => {
-  tooltip.hidden = true;
-});
-
-svg.addEventListener("click", (e) => {
-  if (swallowClick) {
-    swallowClick = false;
-    return;
-  }
-  if (tool === "standort") return; // placing sites comes with the site list
-  const path = e.target.closest?.("path[data-k]");
-  if (!path || !unitsG.contains(path)) return;
-  const key = path.getAttribute("data-k");
-  if (e.altKey) selectKeys([key], "remove");
-  else if (e.shiftKey) selectKeys([key], "add");
-  else selectKeys([key], selection.has(key) ? "remove" : "add");
-});
-
-svg.addEventListener(
-  "wheel",
-  (e) => {
-    e.preventDefault();
-    const [x, y] = local(e);
-    view.zoomAt(Math.pow(1.0018, -e.deltaY), x, y);
+bindMapGestures(svg, {
+  view,
+  tool: () => tool,
+  click(key, e, path) {
+    if (tool === "standort") return; // placing sites comes with the site list
+    if (!unitsG.contains(path)) return;
+    if (e.altKey) selectKeys([key], "remove");
+    else if (e.shiftKey) selectKeys([key], "add");
+    else selectKeys([key], selection.has(key) ? "remove" : "add");
   },
-  { passive: false },
-);
+  rectangle: (x0, y0, x1, y1, remove) => selectInRect(x0, y0, x1, y1, remove ? "remove" : "add"),
+  rubberBand: (x0, y0, x1, y1) => (x0 === null ? (selRect.hidden = true) : showRect(x0, y0, x1, y1)),
+  hover,
+  leave: () => (tooltip.hidden = true),
+});
 
 function showRect(x0, y0, x1, y1) {
   const wrap = $("mapwrap").getBoundingClientRect();
@@ -450,7 +390,8 @@ function selectInRect(x0, y0, x1, y1, mode) {
 }
 
 function hover(e) {
-  const [x, y] = local(e);
+  const r = svg.getBoundingClientRect();
+  const [x, y] = [e.clientX - r.left, e.clientY - r.top];
   const [mx, my] = view.toMap(x, y);
   const [lon, lat] = unproject(mx, my);
   $("stPos").textContent = `${lat.toFixed(4)}° N, ${lon.toFixed(4)}° O`;

@@ -49,9 +49,12 @@ test("zoom, pan, fit and resize change the viewBox and nothing else of the map",
   let last = await viewBox(page);
   for (const [name, act] of steps) {
     await act();
-    await page.waitForTimeout(30);
+    // Wheel and resize events arrive on their own time.
+    const changed = await page
+      .waitForFunction((last) => document.getElementById("map").getAttribute("viewBox") !== last, last, { timeout: 5000 })
+      .then(() => true, () => false);
+    assert.ok(changed, `${name} changes the view`);
     const vb = await viewBox(page);
-    assert.notEqual(vb, last, `${name} changes the view`);
     last = vb;
     const now = await drawing(page);
     assert.equal(now.inner, before.inner, `${name} leaves the drawing alone`);

@@ -1,7 +1,7 @@
 # Geodata: build/geodata/raw.json from the source data in $(ZELVO_GEODATA_DIR).
 # make's own dependencies keep an unchanged build instant; build.js checks a
 # stamp of its own as well, for runs outside make.
-.PHONY: geodata test-geodata
+.PHONY: geodata test-geodata bench-geodata
 
 GEODATA_TOOL := $(filter-out %.test.js %.bench.js,$(wildcard tools/geodata/*.js tools/geodata/countries/*.js \
   tools/geodata/countries/*/*.js tools/geodata/validate/*.js)) src/geo/codec.js package-lock.json
@@ -21,3 +21,9 @@ test-geodata: geodata
 	node tools/geodata/verify.js build/geodata/raw.json
 
 TEST_TARGETS += test-geodata
+
+# Time of the Austrian construction, the slowest country step.
+bench-geodata: geodata
+	node tools/geodata/countries/at/load.bench.js
+
+BENCH_TARGETS += bench-geodata

@@ -336,7 +336,8 @@ TEST(Brotli, RejectsDamagedStreams) {
 
 TEST(Brotli, DecompressesBodiesLargerThanOneChunk) {
   std::string big;
-  for (int i = 0; i < 300000; ++i) big += static_cast<char>('A' + (i * 7919) % 26);
+  // Unsigned: i * 7919 overflows an int before the loop ends.
+  for (unsigned i = 0; i < 300000; ++i) big += static_cast<char>('A' + (i * 7919u) % 26u);
   std::vector<std::uint8_t> out;
   ASSERT_TRUE(brotli_decompress(brotli(big), out));
   EXPECT_EQ(std::string(out.begin(), out.end()), big);

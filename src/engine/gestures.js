@@ -1,0 +1,94 @@
+// Pointer gestures on the map: drag to pan, Ctrl+drag (or the rectangle
+// tool) for a rectangle, click on a unit, wheel zoom. Every listener sits on
+// the map element itself in the target and bubbling phase, never in the
+// capture phase, so that capture listeners of other scripts on the map can
+// stop an event before the engine sees it.
+//
+// Single clicks come from `click` events (which another script may stop);
+// drags from pointer events. The pointer is captured only once a press has
+// moved, so that a plain click keeps the unit under it as its target.
+
+const DRAG_START_PX = 4;
+
+/**
+ * @param {SVGSVGElement} svg the map
+ * @param {object} hooks
+ *   tool(): the current tool name; view: the view (view.js);
+ *   click(key, event): a click on the unit with that key;
+ *   rectangle(x0, y0, x1, y1, remove): a finished rectangle, element pixels;
+ *   rubberBand(x0, y0, x1, y1) / rubberBand(null): show or hide it;
+ *   hover(event) / leave(): pointer moves without a button.
+ */
+export function bindMapGestures(svg, hooks) {
+  let drag = null;
+  let swallowClick = false;
+
+  const local = (e) => {
+    const r = svg.getBoundingClientRect();
+    return [e.clientX - r.left, e.clientY - r.top];
+  };
+
+  svg.addEventListener("pointerdown", (e) => {
+    if (e.button !== 0) return;
+    swallowClick = false;
+    const tool = hooks.tool();
+    const mode = e.ctrlKey || tool === "rect" ? "rect" : tool === "standort" ? "none" : "pan";
+    const [x, y] = local(e);
+    drag = { id: e.pointerId, mode, x0: x, y0: y, x, y, moved: false, alt: e.altKey };
+  });
+
+  svg.addEventListener("pointermove", (e) => {
+    if (!drag || e.pointerId !== drag.id) {
+      hooks.hover(e);
+      return;
+    }
+    const [x, y] = local(e);
+    if (!drag.moved && Math.hypot(x - drag.x0, y - drag.y0) > DRAG_START_PX) {
+      drag.moved = true;
+      svg.setPointerCapture(e.pointerId);
+      if (drag.mode === "pan") svg.classList.add("panning");
+      hooks.leave();
+    }
+    if (drag.moved && drag.mode === "pan") hooks.view.panBy(x - drag.x, y - drag.y);
+    if (drag.moved && drag.mode === "rect") hooks.rubberBand(drag.x0, drag.y0, x, y);
+    drag.x = x;
+    drag.y = y;
+  });
+
+  function end(e, apply) {
+    if (!drag || e.pointerId !== drag.id) return;
+    const d = drag;
+    drag = null;
+    svg.classList.remove("panning");
+    if (svg.hasPointerCapture(e.pointerId)) svg.releasePointerCapture(e.pointerId);
+    if (!d.moved) return;
+    // The click that follows a drag is no click on a unit.
+    swallowClick = true;
+    if (d.mode === "rect") {
+      hooks.rubberBand(null);
+      if (apply) hooks.rectangle(d.x0, d.y0, d.x, d.y, d.alt || e.altKey);
+    }
+  }
+  svg.addEventListener("pointerup", (e) => end(e, true));
+  svg.addEventListener("pointercancel", (e) => end(e, false));
+  svg.addEventListener("pointerleave", () => hooks.leave());
+
+  svg.addEventListener("click", (e) => {
+    if (swallowClick) {
+      swallowClick = false;
+      return;
+    }
+    const path = e.target.closest?.("path[data-k]");
+    if (path) hooks.click(path.getAttribute("data-k"), e, path);
+  });
+
+  svg.addEventListener(
+    "wheel",
+    (e) => {
+      e.preventDefault();
+      const [x, y] = local(e);
+      hooks.view.zoomAt(Math.pow(1.0018, -e.deltaY), x, y);
+    },
+    { passive: false },
+  );
+}
