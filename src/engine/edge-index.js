@@ -25,7 +25,8 @@ for (let i = 0; i < 2048; i++) {
 function numberVertices(coords) {
   const points = coords.length / 2;
   let cap = 1024;
-  while (cap < points) cap *= 2;
+  // Shared borders make most points repeat: about half are distinct.
+  while (cap < 0.75 * points) cap *= 2;
   let mask = cap - 1;
   let t = new Int32Array(3 * cap);
   let size = 0;

@@ -121,3 +121,18 @@ test("a loose end can not hang the walk and is reported", () => {
   dissolve(members, 0, 2, (ids, s, e) => again.push(Array.from(ids.slice(s, e)).sort()));
   assert.deepEqual(again, rings);
 });
+
+test("the vertex table grows when nearly every point is distinct", () => {
+  // 2000 squares that share nothing: 8000 distinct points and edges.
+  const units = {};
+  for (let i = 0; i < 2000; i++) units[`D${String(i).padStart(5, "0")}`] = [sq((i % 50) * 20, Math.floor(i / 50) * 20)];
+  const geo = loadGeodata(tinyRaw(units));
+  const index = buildEdgeIndex(geo);
+  assert.equal(index.vertexCount, 8000);
+  assert.equal(index.edgeCount, 8000);
+  const { dissolve } = createDissolver(index);
+  const all = Int32Array.from(geo.keys.map((_, i) => i));
+  let rings = 0;
+  assert.equal(dissolve(all, 0, all.length, () => rings++).loose, 0);
+  assert.equal(rings, 2000);
+});

@@ -263,3 +263,42 @@ test("the notice line: plain text, error style, hides again", async () => {
   await page.waitForFunction(() => !document.getElementById("toast").classList.contains("show"), null, { timeout: 10000 });
   await checkClean(page);
 });
+
+test("a base-map change keeps selected the units that are still drawn", async () => {
+  const page = await suite.open();
+  const show = (basis, on = "DAC") =>
+    page.evaluate(([basis, on]) => {
+      const sel = document.getElementById("selBasis");
+      sel.value = basis;
+      sel.dispatchEvent(new Event("change", { bubbles: true }));
+      for (const c of "DAC") {
+        const box = document.getElementById("cc" + c);
+        if (box.checked !== on.includes(c)) {
+          box.checked = on.includes(c);
+          box.dispatchEvent(new Event("change", { bubbles: true }));
+        }
+      }
+    }, [basis, on]);
+  await show("plz5");
+  const [d, c] = await page.evaluate(() => {
+    const keys = zelvoStudioBridge.units().map((u) => u.key);
+    return [keys.find((k) => k[0] === "D"), keys.find((k) => k[0] === "C")];
+  });
+  await page.evaluate((keys) => zelvoStudioBridge.selectKeys(keys, "replace"), [d, c]);
+  // Swiss codes have four digits: the same units under plz4 and plz5.
+  const cases = [
+    ["plz4", "DAC", [c]],
+    ["plz5", "DAC", [c]],
+    ["plz2", "DAC", []],
+  ];
+  for (const [basis, on, want] of cases) {
+    await show(basis, on);
+    assert.deepEqual(await selected(page), want, basis);
+    assert.equal(await count(page), String(want.length));
+  }
+  await show("plz4");
+  await page.evaluate((keys) => zelvoStudioBridge.selectKeys(keys, "replace"), [c]);
+  await show("plz4", "DA");
+  assert.deepEqual(await selected(page), [], "a country switched off takes its units out of the selection");
+  await checkClean(page);
+});

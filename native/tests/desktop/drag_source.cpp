@@ -1,6 +1,7 @@
 // A stand-in for a file manager in the desktop tests: a small window at the
 // screen's top-left corner whose whole area drags one file (text/uri-list).
-// Usage: zelvo_drag_source FILE-URI
+// Usage: zelvo_drag_source FILE-URI; prints "ready" once shown and "begin"
+// when a drag starts.
 #include <gtk/gtk.h>
 
 #include <string>
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   GtkTargetEntry target{const_cast<gchar*>("text/uri-list"), 0, 0};
   gtk_drag_source_set(box, GDK_BUTTON1_MASK, &target, 1, GDK_ACTION_COPY);
   g_signal_connect(box, "drag-data-get", G_CALLBACK(on_get), nullptr);
+  // Tells the test that the gesture really became a drag.
+  g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer) { g_print("begin\n"); }), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(window);
   // Tells the test that the window is up.

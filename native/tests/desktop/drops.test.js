@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { start, sleep, root } from "./harness.js";
+import { start, sleep, waitFor, root } from "./harness.js";
 
 const dragSource = path.join(root, "build/native-test/tests/zelvo_drag_source");
 
@@ -24,8 +24,10 @@ async function dragFileOnto(app) {
       }, true);
     }`);
   const source = spawn(dragSource, ["file:///tmp/Kunden.csv"], { stdio: ["ignore", "pipe", "ignore"] });
+  let said = "";
+  source.stdout.on("data", (d) => (said += d));
   try {
-    await new Promise((resolve) => source.stdout.once("data", resolve));
+    await waitFor(() => said.includes("ready"), "the drag source's window");
     await sleep(400);
     x("mousemove", 100, 100);
     await sleep(100);
@@ -40,7 +42,7 @@ async function dragFileOnto(app) {
   } finally {
     source.kill();
   }
-  return [...new Set(await app.eval("return window.__drag"))];
+  return { dragged: said.includes("begin"), seen: [...new Set(await app.eval("return window.__drag"))] };
 }
 
 test("a file dragged onto the window never reaches the page", { skip: !fs.existsSync(dragSource) && "no drag source built" }, async () => {
@@ -49,13 +51,15 @@ test("a file dragged onto the window never reaches the page", { skip: !fs.exists
   const open = await start({ env: { ZELVO_TEST_PAGE_GETS_DROPS: "1" } });
   const reached = await dragFileOnto(open);
   await open.close();
-  assert.ok(reached.includes("dragenter"), `the page should see the drag: ${reached}`);
+  assert.ok(reached.dragged, "the gesture became a drag");
+  assert.ok(reached.seen.includes("dragenter"), `the page should see the drag: ${reached.seen}`);
 
   const app = await start();
-  const seen = await dragFileOnto(app);
+  const { dragged, seen } = await dragFileOnto(app);
   const { uri } = await app.window();
   assert.equal(await app.eval("return zelvoHost.invoke('app_version')"), "1.0.14");
   await app.close();
+  assert.ok(dragged, "the gesture became a drag");
   assert.deepEqual(seen, []);
   assert.equal(uri, "zelvo://localhost/index.html");
 });

@@ -30,9 +30,16 @@ export async function waitFor(probe, what, timeoutMs = 20000, intervalMs = 50) {
   throw new Error(`timed out waiting for ${what} (last: ${last && last.message ? last.message : JSON.stringify(last)})`);
 }
 
+// Profiles live until the test file ends; restarts within a test reuse them.
+const profiles = [];
+process.on("exit", () => {
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+});
+
 /** A fresh home for the web view's data, as a new user would have. */
 export function freshProfile() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zelvo-desktop-"));
+  profiles.push(dir);
   return { dir, env: { XDG_DATA_HOME: path.join(dir, "data"), XDG_CACHE_HOME: path.join(dir, "cache") } };
 }
 

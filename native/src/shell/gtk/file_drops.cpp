@@ -2,17 +2,16 @@
 
 namespace zelvo::shell::gtk {
 
-bool shell_takes_drag(bool from_outside, bool carries_files) { return from_outside && carries_files; }
-
 namespace {
 
+// A drag from outside the program that carries files.
 bool taken(GdkDragContext* context) {
   static const GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
   bool files = false;
   for (GList* t = gdk_drag_context_list_targets(context); t; t = t->next) {
     if (GDK_POINTER_TO_ATOM(t->data) == uri_list) files = true;
   }
-  return shell_takes_drag(gtk_drag_get_source_widget(context) == nullptr, files);
+  return files && gtk_drag_get_source_widget(context) == nullptr;
 }
 
 // These run before the web view's own handlers; returning TRUE ends the

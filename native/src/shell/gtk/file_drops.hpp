@@ -7,10 +7,6 @@
 
 namespace zelvo::shell::gtk {
 
-// Whether the shell takes a drag: one from outside the program that carries
-// files.
-bool shell_takes_drag(bool from_outside, bool carries_files);
-
 void take_file_drops(GtkWidget* web_view);
 
 }  // namespace zelvo::shell::gtk
