@@ -168,12 +168,26 @@ function drawStateBorders() {
   borderG.innerHTML = markup;
 }
 
+// Unit borders keep their width on the screen. Thousands of paths with a
+// non-scaling stroke cost far more to style and paint than one inherited
+// width in map units, so the group carries lineW (screen pixels) times the
+// view's map units per pixel, written only when the zoom changes.
+let lineWidthPx = 0.8;
+let unitStrokeWidth = "";
+function scaleUnitStroke(unitsPerPx) {
+  const text = String(Math.round(lineWidthPx * unitsPerPx * 1000) / 1000);
+  if (text === unitStrokeWidth) return;
+  unitStrokeWidth = text;
+  unitsG.setAttribute("stroke-width", text);
+}
+
 function applyLineSettings() {
   const w = Number($("lineW").value);
   $("lineWv").textContent = String(w);
   unitsG.setAttribute("stroke", $("lineC").value);
-  unitsG.setAttribute("stroke-width", String(w));
   unitsG.setAttribute("stroke-opacity", $("lineO").value);
+  lineWidthPx = w;
+  scaleUnitStroke(view.scale);
 }
 
 // ---- status fields and hints ---------------------------------------------------
@@ -302,7 +316,9 @@ function onViewChange(v) {
   const s = scaleFor(v.scale, lat);
   $("scaleTxt").textContent = s.text;
   $("scaleBar").style.width = `${Math.round(s.px)}px`;
-  // City names keep their size on the screen; the unit paths are untouched.
+  // Borders and city names keep their size on the screen; the unit paths
+  // are untouched.
+  scaleUnitStroke(v.scale);
   layers.scaleCities(v.scale);
 }
 

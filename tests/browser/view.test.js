@@ -8,12 +8,24 @@ let suite;
 before(async () => (suite = await startSuite()));
 after(() => suite?.close());
 
+// The map's drawing apart from the view: the map's own attributes, and per
+// group its attributes and contents. Besides the viewBox a zoom may only
+// rescale the widths that keep lines at their screen size (stroke-width of a
+// group, font-size of the city names), never anything inside a group.
+const ZOOM_SCALED = new Set(["stroke-width", "font-size"]);
 const drawing = (page) =>
-  page.evaluate(() => {
+  page.evaluate((scaled) => {
     const svg = document.getElementById("map");
-    const attrs = [...svg.attributes].filter((a) => a.name !== "viewBox" && !(a.name === "class" && !a.value)).map((a) => `${a.name}=${a.value}`).join(" ");
-    return { inner: svg.innerHTML.length + ":" + svg.innerHTML.slice(0, 2000) + svg.innerHTML.slice(-2000), attrs, first: svg.querySelector("path[data-k]") };
-  });
+    const attrsOf = (el, skip) => [...el.attributes].filter((a) => !skip(a.name) && !(a.name === "class" && !a.value)).map((a) => `${a.name}=${a.value}`).join(" ");
+    const attrs = attrsOf(svg, (n) => n === "viewBox");
+    const inner = [...svg.children]
+      .map((g) => {
+        const h = g.innerHTML;
+        return `<${g.tagName} ${attrsOf(g, (n) => scaled.includes(n))}>${h.length}:${h.slice(0, 1000)}${h.slice(-1000)}`;
+      })
+      .join("\n");
+    return { inner, attrs };
+  }, [...ZOOM_SCALED]);
 const viewBox = (page) => page.evaluate(() => document.getElementById("map").getAttribute("viewBox"));
 
 async function mapCentre(page) {
@@ -83,6 +95,55 @@ test("the viewBox keeps the map's aspect; fit shows every drawn unit", async () 
   await page.evaluate(() => zelvoStudioBridge.zoomToPlz([]));
   await page.evaluate(() => zelvoStudioBridge.zoomToPlz(["X00000"]));
   assert.equal(await viewBox(page), before, "zoomToPlz with nothing known leaves the view");
+  await checkClean(page);
+});
+
+// Borders are drawn lineW screen pixels wide at every zoom: the units group
+// carries the width in map units and follows each zoom; a pan leaves it.
+test("unit borders keep the line width of lineW on the screen while zooming", async () => {
+  const page = await suite.open();
+  const onScreen = () =>
+    page.evaluate(() => {
+      const svg = document.getElementById("map");
+      const w = Number(svg.querySelector(".units").getAttribute("stroke-width"));
+      const vbw = Number(svg.getAttribute("viewBox").split(" ")[2]);
+      return { px: (w * svg.getBoundingClientRect().width) / vbw, width: w };
+    });
+  const near = (got, want, what) => assert.ok(Math.abs(got.px - want) < 0.01 * want + 0.002, `${what}: ${JSON.stringify(got)}, want ${want} px`);
+  const setLineW = (v) =>
+    page.evaluate((v) => {
+      const el = document.getElementById("lineW");
+      el.value = v;
+      el.dispatchEvent(new Event("input", { bubbles: true }));
+    }, v);
+  near(await onScreen(), 0.8, "start");
+  const widths = new Set();
+  // [action, line width in px afterwards]
+  const cases = [
+    [() => page.click("#zin"), 0.8],
+    [() => page.click("#zin"), 0.8],
+    [() => setLineW("2"), 2],
+    [() => page.click("#zout"), 2],
+    [() => page.evaluate(() => zelvoStudioBridge.zoomToPlz([zelvoStudioBridge.units()[3].key])), 2],
+    [() => setLineW("0.5"), 0.5],
+    [() => page.evaluate(() => fitView()), 0.5],
+  ];
+  for (const [i, [act, px]] of cases.entries()) {
+    await act();
+    const got = await onScreen();
+    near(got, px, `step ${i}`);
+    widths.add(got.width);
+  }
+  assert.ok(widths.size >= 4, "the width in map units follows the zoom");
+  const { x, y } = await mapCentre(page);
+  const before = (await onScreen()).width;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x + 80, y + 40, { steps: 4 });
+  await page.mouse.up();
+  assert.equal((await onScreen()).width, before, "a pan keeps the width");
+  const noScaling = await page.evaluate(() => getComputedStyle(document.querySelector("#map .units > path")).vectorEffect);
+  assert.equal(noScaling, "none", "unit paths do not need a non-scaling stroke");
   await checkClean(page);
 });
 

@@ -28,17 +28,22 @@ async function dragFileOnto(app) {
   source.stdout.on("data", (d) => (said += d));
   try {
     await waitFor(() => said.includes("ready"), "the drag source's window");
-    await sleep(400);
-    x("mousemove", 100, 100);
-    await sleep(100);
-    x("mousedown", 1);
-    for (let px = 110; px <= 900; px += 40) {
-      x("mousemove", px, 300);
-      await sleep(30);
+    // A drag starts only once the pointer has left the press point far
+    // enough; on a busy machine the first gesture may not make it.
+    for (let attempt = 0; attempt < 3 && !said.includes("begin"); attempt++) {
+      await sleep(400);
+      x("mousemove", 100, 100);
+      await sleep(150);
+      x("mousedown", 1);
+      await sleep(150);
+      for (let px = 105; px <= 900; px += 25) {
+        x("mousemove", px, 100 + (px >> 2));
+        await sleep(30);
+      }
+      await sleep(400);
+      x("mouseup", 1);
+      await sleep(800);
     }
-    await sleep(300);
-    x("mouseup", 1);
-    await sleep(800);
   } finally {
     source.kill();
   }

@@ -1,5 +1,7 @@
 // The fixed parts of the set: plane constants, member order, the state table,
 // and the rules that tie the district table to the units.
+// Written out here, not imported from the build, so that the check stays
+// independent of the code it checks.
 
 export const MEMBERS = ["W", "H", "mx0", "my1", "mk", "bl", "lk", "plz", "aqua", "rivers", "roadsP", "roadsS", "cities"];
 
