@@ -76,6 +76,19 @@ try {
   console.log(`navigation -> bridge ready, plz2 drawn: ${fmt(ready2)}; first frame: ${fmt(painted2)}`);
   console.log(`navigation -> plz5 drawn (start at plz2, then switch): ${fmt(ready5)}`);
 
+  // The first switch to each base map on a fresh page: nothing of it is
+  // drawn yet (later switches back find their path data kept). plz2 is
+  // drawn at the start.
+  {
+    const page = await suite.open();
+    for (const basis of BASES.filter((b) => b !== "plz2")) {
+      await page.evaluate(SWITCH, "plz2");
+      const r = await page.evaluate(SWITCH, basis);
+      console.log(`first switch to ${basis.padEnd(4)}: engine ${r.sync.toFixed(0)} ms; to the next frame ${r.drawn.toFixed(0)} ms`);
+    }
+    await page.closeAll();
+  }
+
   const page = await suite.open();
   for (const basis of BASES) {
     const sync = [], drawn = [];

@@ -1,7 +1,7 @@
 // The geodata layer: every geometry string of RAW is decoded once, at start,
 // into a few flat typed arrays. Everything later (outlines, hit boxes, path
 // data) reads these arrays and never touches the strings again.
-import { decodeFlat } from "../geo/codec.js";
+import { decodeFlatInto } from "../geo/codec.js";
 
 // Country letters in a fixed order; a unit's country is its index here.
 export const COUNTRIES = ["D", "A", "C"];
@@ -30,8 +30,21 @@ export function loadGeodata(raw) {
   const names = new Array(n);
   const unitRingStart = new Int32Array(n + 1);
 
-  const decoded = [];
-  let points = 0;
+  // One pass over the strings straight into one coordinate array: its
+  // length bounds the count of integers (one character at least each), the
+  // surplus is cut off at the end. Bounding boxes are taken while a ring's
+  // points are still in the cache.
+  let chars = 0;
+  let ringCount = 0;
+  for (let i = 0; i < n; i++) {
+    const rings = raw.plz[keys[i]][6];
+    ringCount += rings.length;
+    for (let r = 0; r < rings.length; r++) chars += rings[r].length;
+  }
+  let coords = new Int32Array(chars);
+  const ringStart = new Int32Array(ringCount + 1);
+  let ints = 0;
+  let ring = 0;
   for (let i = 0; i < n; i++) {
     const e = raw.plz[keys[i]];
     const c = COUNTRIES.indexOf(keys[i][0]);
@@ -44,43 +57,29 @@ export function loadGeodata(raw) {
     area[i] = e[4];
     labelX[i] = e[5][0];
     labelY[i] = e[5][1];
-    unitRingStart[i] = decoded.length;
-    for (const s of e[6]) {
-      const flat = decodeFlat(s);
-      decoded.push(flat);
-      points += flat.length / 2;
+    unitRingStart[i] = ring;
+    const from = ints;
+    for (const text of e[6]) {
+      ringStart[ring++] = ints / 2;
+      ints += decodeFlatInto(text, coords, ints);
     }
-  }
-  unitRingStart[n] = decoded.length;
-
-  // One coordinate array for all rings; ringStart in points.
-  const coords = new Int32Array(2 * points);
-  const ringStart = new Int32Array(decoded.length + 1);
-  let p = 0;
-  for (let r = 0; r < decoded.length; r++) {
-    ringStart[r] = p;
-    coords.set(decoded[r], 2 * p);
-    p += decoded[r].length / 2;
-  }
-  ringStart[decoded.length] = p;
-
-  for (let i = 0; i < n; i++) {
     let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
-    const from = ringStart[unitRingStart[i]];
-    const to = ringStart[unitRingStart[i + 1]];
-    for (let q = from; q < to; q++) {
-      const x = coords[2 * q], y = coords[2 * q + 1];
+    for (let q = from; q < ints; q += 2) {
+      const x = coords[q], y = coords[q + 1];
       if (x < x0) x0 = x;
       if (x > x1) x1 = x;
       if (y < y0) y0 = y;
       if (y > y1) y1 = y;
     }
-    if (from === to) x0 = x1 = labelX[i], y0 = y1 = labelY[i];
+    if (from === ints) x0 = x1 = labelX[i], y0 = y1 = labelY[i];
     bbox[4 * i] = x0;
     bbox[4 * i + 1] = y0;
     bbox[4 * i + 2] = x1;
     bbox[4 * i + 3] = y1;
   }
+  unitRingStart[n] = ring;
+  ringStart[ring] = ints / 2;
+  coords = coords.slice(0, ints);
 
   const index = new Map();
   for (let i = 0; i < n; i++) index.set(keys[i], i);
@@ -93,17 +92,15 @@ export function loadGeodata(raw) {
 
 /** Decodes a list of geometry strings (a background layer) the same way. */
 export function decodeLayer(strings) {
-  const parts = strings.map((s) => decodeFlat(s));
-  let total = 0;
-  for (const f of parts) total += f.length;
-  const coords = new Int32Array(total);
-  const start = new Int32Array(parts.length + 1);
-  let p = 0;
-  for (let i = 0; i < parts.length; i++) {
-    start[i] = p / 2;
-    coords.set(parts[i], p);
-    p += parts[i].length;
+  let chars = 0;
+  for (const text of strings) chars += text.length;
+  const coords = new Int32Array(chars);
+  const start = new Int32Array(strings.length + 1);
+  let ints = 0;
+  for (let i = 0; i < strings.length; i++) {
+    start[i] = ints / 2;
+    ints += decodeFlatInto(strings[i], coords, ints);
   }
-  start[parts.length] = p / 2;
-  return { coords, start, count: parts.length };
+  start[strings.length] = ints / 2;
+  return { coords: coords.slice(0, ints), start, count: strings.length };
 }

@@ -22,6 +22,20 @@ const DRAG_START_PX = 4;
 export function bindMapGestures(svg, hooks) {
   let drag = null;
   let swallowClick = false;
+  // Pointer moves come faster than frames (high-rate mice send several per
+  // frame); a pan adds them up and writes the view once per animation frame.
+  let panDx = 0, panDy = 0, panFrame = 0;
+  const flushPan = () => {
+    if (panFrame) cancelAnimationFrame(panFrame);
+    panFrame = 0;
+    if (panDx || panDy) hooks.view.panBy(panDx, panDy);
+    panDx = panDy = 0;
+  };
+  const queuePan = (dx, dy) => {
+    panDx += dx;
+    panDy += dy;
+    if (!panFrame) panFrame = requestAnimationFrame(() => ((panFrame = 0), flushPan()));
+  };
 
   const local = (e) => {
     const r = svg.getBoundingClientRect();
@@ -49,7 +63,7 @@ export function bindMapGestures(svg, hooks) {
       if (drag.mode === "pan") svg.classList.add("panning");
       hooks.leave();
     }
-    if (drag.moved && drag.mode === "pan") hooks.view.panBy(x - drag.x, y - drag.y);
+    if (drag.moved && drag.mode === "pan") queuePan(x - drag.x, y - drag.y);
     if (drag.moved && drag.mode === "rect") hooks.rubberBand(drag.x0, drag.y0, x, y);
     drag.x = x;
     drag.y = y;
@@ -59,6 +73,8 @@ export function bindMapGestures(svg, hooks) {
     if (!drag || e.pointerId !== drag.id) return;
     const d = drag;
     drag = null;
+    // The drag's last moves land before anything else reads the view.
+    flushPan();
     svg.classList.remove("panning");
     if (svg.hasPointerCapture(e.pointerId)) svg.releasePointerCapture(e.pointerId);
     if (!d.moved) return;

@@ -95,34 +95,76 @@ function writeOutline(sink, b, g) {
   looseEdges += loose;
 }
 
-function drawBaseMap() {
-  mark("basemap");
-  base = buildBaseMap(geo, $("selBasis").value, countriesOn(), territoryOf);
+// The last few base maps drawn, with their path data: switching back to one
+// skips grouping and outlining. An entry holds for the same base map, the
+// same countries and the same territory of every postal-code unit.
+const drawnCache = [];
+const DRAWN_CACHE_SIZE = 4;
+
+function baseMapWithPaths(basis, on) {
+  const countries = COUNTRIES.filter((c) => on[c]).join("");
+  const hit = drawnCache.findIndex((e) => e.basis === basis && e.countries === countries && sameTerritories(e.territoryOf));
+  if (hit >= 0) {
+    const [entry] = drawnCache.splice(hit, 1);
+    drawnCache.unshift(entry);
+    return entry;
+  }
+  const b = buildBaseMap(geo, basis, on, territoryOf);
   mark("grouped");
   looseEdges = 0;
   // All path data in one buffer; each unit's part is a slice of the one
   // text, handed to its element (faster than parsing markup of that size).
   // Path data is ASCII, so the sink's byte positions are text positions.
   const sink = createPathSink();
-  const ends = new Int32Array(base.count);
-  for (let g = 0; g < base.count; g++) {
-    writeOutline(sink, base, g);
+  const ends = new Int32Array(b.count);
+  for (let g = 0; g < b.count; g++) {
+    writeOutline(sink, b, g);
     ends[g] = sink.length;
   }
-  const data = sink.join();
+  const entry = { basis, countries, territoryOf: territoryOf.slice(), base: b, data: sink.join(), ends };
+  if (looseEdges) console.warn(`geodata: ${looseEdges} outline edges without a partner were left out`);
+  drawnCache.unshift(entry);
+  drawnCache.length = Math.min(drawnCache.length, DRAWN_CACHE_SIZE);
+  return entry;
+}
+
+function sameTerritories(t) {
+  for (let i = 0; i < t.length; i++) if (t[i] !== territoryOf[i]) return false;
+  return true;
+}
+
+function drawBaseMap() {
+  mark("basemap");
+  const { base: b, data, ends } = baseMapWithPaths($("selBasis").value, countriesOn());
+  base = b;
   mark("outlined");
+  // The path elements of the map before are reused in order: a new `d` on
+  // an element costs less than a new element with its layout object, and
+  // only the surplus is created or removed (in one fragment, one range).
+  const before = paths;
   const fragment = document.createDocumentFragment();
   paths = new Array(base.count);
   for (let g = 0; g < base.count; g++) {
-    const p = document.createElementNS(SVG_NS, "path");
+    let p = before[g];
+    if (p && p.parentNode === unitsG) {
+      if (p.hasAttribute("class")) p.removeAttribute("class");
+    } else {
+      p = document.createElementNS(SVG_NS, "path");
+      fragment.appendChild(p);
+    }
     p.setAttribute("data-k", base.keys[g]);
     p.setAttribute("d", data.slice(g ? ends[g - 1] : 0, ends[g]));
     paths[g] = p;
-    fragment.appendChild(p);
   }
-  unitsG.replaceChildren(fragment);
+  // The units group holds the unit paths alone, in order.
+  if (before.length > base.count && before[base.count].parentNode === unitsG) {
+    const surplus = document.createRange();
+    surplus.setStartBefore(before[base.count]);
+    surplus.setEndAfter(before[before.length - 1]);
+    surplus.deleteContents();
+  }
+  unitsG.appendChild(fragment);
   mark("drawn");
-  if (looseEdges) console.warn(`geodata: ${looseEdges} outline edges without a partner were left out`);
 
   // Units that are still on the map stay selected.
   const kept = new Set();

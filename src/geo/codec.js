@@ -61,11 +61,21 @@ export function decodeInts(text) {
 export function decodeFlat(text) {
   // A text of n characters holds at most n integers.
   const buf = new Int32Array(text.length);
+  return buf.slice(0, decodeFlatInto(text, buf, 0));
+}
+
+// The same, written into `out` from index `at` on (room for text.length
+// integers is enough); gives the count of integers written. Lets a reader
+// of many texts decode them all into one array without one array per text.
+export function decodeFlatInto(text, out, at) {
   let n = 0;
   let acc = 0;
   let mul = 1;
+  let px = 0;
+  let py = 0;
   for (let i = 0; i < text.length; i++) {
-    const v = valueAt(text, i);
+    const c = text.charCodeAt(i);
+    const v = c < 128 ? VALUE[c] : -1;
     if (v < 0) throw new SyntaxError(`geometry string: bad character at ${i}`);
     acc += (v & 31) * mul;
     if (v >= 32) {
@@ -74,15 +84,16 @@ export function decodeFlat(text) {
     }
     const d = acc % 2 === 0 ? acc / 2 : -(acc + 1) / 2;
     // Each value after the first pair is a step from the same axis of the
-    // point before, two slots back.
-    buf[n] = n < 2 ? d : buf[n - 2] + d;
+    // point before.
+    if (n & 1) out[at + n] = py = n < 2 ? d : py + d;
+    else out[at + n] = px = n < 2 ? d : px + d;
     n++;
     acc = 0;
     mul = 1;
   }
   if (mul !== 1) throw new SyntaxError("geometry string: ends inside an integer");
   if (n % 2 !== 0) throw new SyntaxError("geometry string: odd count of integers");
-  return buf.slice(0, n);
+  return n;
 }
 
 // Decodes into [[x, y], ...].

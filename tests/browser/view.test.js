@@ -147,6 +147,40 @@ test("unit borders keep the line width of lineW on the screen while zooming", as
   await checkClean(page);
 });
 
+// Moves that arrive within one frame add up to one write of the view; a
+// release before the frame still applies every move.
+test("a pan writes the viewBox once per frame and loses no pointer move", async () => {
+  const page = await suite.open();
+  const r = await page.evaluate(async () => {
+    const svg = document.getElementById("map");
+    const rect = svg.getBoundingClientRect();
+    const frame = () => new Promise((ok) => requestAnimationFrame(() => setTimeout(ok, 0)));
+    const box = () => svg.getAttribute("viewBox").split(" ").map(Number);
+    const send = (type, x, buttons) =>
+      svg.dispatchEvent(new PointerEvent(type, { bubbles: true, pointerId: 1, isPrimary: true, clientX: rect.left + x, clientY: rect.top + 300, button: 0, buttons }));
+    let writes = 0;
+    new MutationObserver((list) => (writes += list.length)).observe(svg, { attributeFilter: ["viewBox"] });
+    const perPx = box()[2] / rect.width;
+    const start = box();
+    send("pointerdown", 300, 1);
+    for (let i = 1; i <= 6; i++) send("pointermove", 300 + 10 * i, 1);
+    await frame();
+    const afterFrame = { writes, dx: (start[0] - box()[0]) / perPx };
+    send("pointermove", 400, 1);
+    send("pointermove", 430, 1);
+    send("pointerup", 430, 0);
+    const atRelease = (start[0] - box()[0]) / perPx;
+    await frame();
+    return { afterFrame, atRelease, writes, end: (start[0] - box()[0]) / perPx };
+  });
+  assert.equal(r.afterFrame.writes, 1, "six moves in one frame: one write");
+  assert.ok(Math.abs(r.afterFrame.dx - 60) < 0.5, `the frame's write holds all six moves: ${r.afterFrame.dx}`);
+  assert.ok(Math.abs(r.atRelease - 130) < 0.5, `the release applies the moves still pending: ${r.atRelease}`);
+  assert.equal(r.writes, 2, "and nothing is written after the release");
+  assert.ok(Math.abs(r.end - 130) < 0.5);
+  await checkClean(page);
+});
+
 const TOOLS = ["btnToolPan", "btnToolSelect", "btnToolRect", "btnSoKlick"];
 const toolState = (page) =>
   page.evaluate((ids) => ({

@@ -4,7 +4,7 @@
 // script digests that unlock the page's scripts are computed here too, by the
 // same rule the browser-test server uses (policy.js).
 //   node tools/assets/build-asset-table.js PAGE_DIR OUT.cpp
-import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { brotliCompressSync, constants as zc } from "node:zlib";
 import { SCRIPT_FILES, inlineScripts, scriptDigest } from "./policy.js";
@@ -19,8 +19,13 @@ export function pageKeys(dir) {
   const walk = (sub) => {
     for (const e of readdirSync(join(dir, sub), { withFileTypes: true })) {
       const rel = sub ? `${sub}/${e.name}` : e.name;
+      // A linked file is served like the file it names (the build lists it
+      // among the page files); linked folders are not entered, as neither
+      // the build's file list nor the table's test enters them.
       if (e.isDirectory()) walk(rel);
-      else if (e.isFile()) keys.push("/" + rel);
+      else if (e.isFile() || (e.isSymbolicLink() && statSync(join(dir, rel), { throwIfNoEntry: false })?.isFile())) {
+        keys.push("/" + rel);
+      }
     }
   };
   walk("");

@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -30,6 +30,16 @@ test("keys: every file below the folder, with a leading slash, in byte order", (
     assert.deepEqual(pageKeys(dir), ["/Z.js", "/a b.svg", "/b.css", "/index.html", "/sub/deep/x.json", "/ä.txt"]);
   });
   assert.deepEqual(pageKeys("/nonexistent/zelvo-page"), []);
+});
+
+test("keys: a linked file counts as the file it names; linked folders and dangling links do not", () => {
+  withPage({ "index.html": "x", "real/a.css": "y" }, (dir) => {
+    symlinkSync(join(dir, "index.html"), join(dir, "start.html"));
+    symlinkSync(join(dir, "real"), join(dir, "linked"));
+    symlinkSync(join(dir, "missing.js"), join(dir, "dangling.js"));
+    assert.deepEqual(pageKeys(dir), ["/index.html", "/real/a.css", "/start.html"]);
+    assert.equal(readPage(dir).entries.find((e) => e.key === "/start.html").bytes.toString(), "x");
+  });
 });
 
 test("digests: inline ones per HTML file, file ones in their fixed order", () => {

@@ -2,8 +2,8 @@
 // literals: g++ parses a multi-megabyte literal in well under a second, while
 // the same bytes as a list of numbers take it several seconds.
 
-import { resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { realpathSync } from "node:fs";
+import { fileURLToPath } from "node:url";
 
 const LINE_BYTES = 96;
 
@@ -52,7 +52,17 @@ export function viewLiteral(text) {
   return `std::string_view(${textLiteral(text)}, ${Buffer.byteLength(String(text), "utf8")})`;
 }
 
-/** True when this module file is the program node was started with. */
-export function isMain(metaUrl) {
-  return Boolean(process.argv[1]) && metaUrl === pathToFileURL(resolve(process.argv[1])).href;
+/**
+ * True when this module file is the program node was started with. Node
+ * gives a module its real path but keeps argv[1] as it was typed, so both
+ * are resolved through symbolic links first: a checkout below a linked
+ * folder would otherwise run none of the generators and still exit with 0.
+ */
+export function isMain(metaUrl, argv1 = process.argv[1]) {
+  if (!argv1) return false;
+  try {
+    return realpathSync(fileURLToPath(metaUrl)) === realpathSync(argv1);
+  } catch {
+    return false;
+  }
 }

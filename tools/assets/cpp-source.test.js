@@ -3,10 +3,13 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { bytesLiteral, textLiteral, viewLiteral } from "./cpp-source.js";
+import { dirname, join } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { bytesLiteral, isMain, textLiteral, viewLiteral } from "./cpp-source.js";
+
+const here = dirname(fileURLToPath(import.meta.url));
 
 const haveCompiler = spawnSync("g++", ["--version"]).status === 0;
 
@@ -44,4 +47,32 @@ test("byte and text literals survive the compiler unchanged", { skip: !haveCompi
   const utf8 = texts.map((t) => Buffer.from(t, "utf8"));
   const want = Buffer.concat([...cases, ...utf8, ...utf8]);
   assert.deepEqual(roundTrip(src), want);
+});
+
+test("a generator started through a linked folder still writes its output", () => {
+  const dir = mkdtempSync(join(tmpdir(), "zelvo-link-"));
+  try {
+    const linked = join(dir, "tools");
+    symlinkSync(here, linked);
+    const out = join(dir, "policy_data.cpp");
+    execFileSync(process.execPath, [join(linked, "build-policy-source.js"), out]);
+    assert.ok(existsSync(out), "the generator exited without writing");
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test("isMain: the started file, under any of its paths, and nothing else", () => {
+  const self = join(here, "cpp-source.js");
+  const url = pathToFileURL(self).href;
+  const cases = [
+    // [argv[1], expected]
+    [self, true],
+    [join(here, "..", "assets", "cpp-source.js"), true],
+    [join(here, "policy.js"), false],
+    [join(here, "missing.js"), false],
+    [undefined, false],
+    ["", false],
+  ];
+  for (const [argv1, want] of cases) assert.equal(isMain(url, argv1), want, String(argv1));
 });

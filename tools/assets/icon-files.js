@@ -40,6 +40,10 @@ export function decodePng(png) {
   }
   const raw = inflateSync(Buffer.concat(pngChunks(png).filter((c) => c.type === "IDAT").map((c) => c.data)));
   const bpp = 4, stride = h.width * bpp;
+  // Short image data would otherwise decode to silently black pixels.
+  if (raw.length < (stride + 1) * h.height) {
+    throw new Error(`PNG image data holds ${raw.length} bytes, ${(stride + 1) * h.height} expected`);
+  }
   const out = Buffer.alloc(stride * h.height);
   for (let y = 0; y < h.height; y++) {
     const filter = raw[y * (stride + 1)];

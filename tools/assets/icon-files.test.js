@@ -79,6 +79,15 @@ test("PNG decoding refuses what it cannot read", () => {
   const rgb = Buffer.from(png);
   rgb[8 + 8 + 9] = 2; // colour type of IHDR: RGB
   assert.throws(() => decodePng(rgb), /not 8-bit RGBA/);
+  // Rows missing from the image data: an IHDR of 2 by 2 over 1-by-1 data.
+  const short = encodePng(2, 2, Buffer.alloc(16, 9), [0]);
+  const idat = short.indexOf("IDAT");
+  const cut = Buffer.concat([
+    short.subarray(0, idat - 4),
+    chunk("IDAT", deflateSync(Buffer.from([0, 9, 9, 9, 9, 9, 9, 9, 9]))),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+  assert.throws(() => decodePng(cut), /image data holds 9 bytes, 18 expected/);
 });
 
 test("ICO files keep their PNG images and order", () => {

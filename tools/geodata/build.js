@@ -72,7 +72,12 @@ export async function build({ srcDir, out, force = false, log = console.log }) {
   ];
   const rawFile = path.join(out, "raw.json");
   const stampFile = path.join(out, "raw.stamp");
-  const stamp = computeStamp(srcDir, inputs, [HERE, path.join(ROOT, "src/geo/codec.js")]);
+  // The lock file pins mapshaper and the other libraries whose output the
+  // set is; make already rebuilds when it changes, and the stamp must not
+  // then answer "up to date".
+  const lock = path.join(ROOT, "package-lock.json");
+  const tools = [HERE, path.join(ROOT, "src/geo/codec.js"), ...(fs.existsSync(lock) ? [lock] : [])];
+  const stamp = computeStamp(srcDir, inputs, tools);
   if (!force && fs.existsSync(rawFile) && readStamp(stampFile) === stamp) {
     // Newer tool files that do not change the stamp (comments aside, that is
     // none) would make make(1) call again each time; the touch settles it.

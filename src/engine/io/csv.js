@@ -9,9 +9,11 @@ import { formatNumber } from "./numbers.js";
 
 const BOM = "\ufeff";
 
+// A tab is quoted too: the import takes any unquoted tab for the sign of
+// pasted spreadsheet cells and would split the whole file on tabs.
 function csvCell(value) {
   const text = value === null || value === undefined ? "" : String(value);
-  return /[";\r\n]/.test(text) || /^\s|\s$/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
+  return /[";\t\r\n]/.test(text) || /^\s|\s$/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
 }
 
 /** Rows of cells (texts or numbers) to CSV text with the byte-order mark. */

@@ -40,6 +40,7 @@ test("export names: kind, local date, sanitised user text, within 150 bytes", ()
   assert.match(long, /^Zelvo_Ä+_Karte_2026-12-18\.svg$/);
   assert.throws(() => exportFileName("Karte", "exe", date), RangeError);
   assert.equal(fileNamePart(' a  <b> "c" '), "a_b_c");
+  assert.equal(fileNamePart("Team 🚀 Süd\ud800"), "Team_🚀_Süd");
   assert.equal(isExportFileName(TEMPLATE_FILE_NAME), true);
   for (const [kind, ext] of Object.values(EXPORT_KINDS)) {
     const name = exportFileName(kind, ext, date, "Projekt X");
@@ -77,6 +78,20 @@ test("the area table: BOM, semicolons, decimal comma, quoted texts, territory ro
   ]);
   assert.equal(lines[5], "");
   assert.equal(csvText([[" x"]]), '\ufeff" x"\r\n');
+});
+
+test("the area table reads back through the import whatever its texts hold", () => {
+  // A tab in a description (from an imported workbook) must not make the
+  // import take the file for tab-separated cells.
+  let s = setData(defaultState(), "D10115", { wert: 1.5, beschreibung: "a\tb" });
+  s = setData(s, "D80331", { wert: 2, beschreibung: ' "q" ; x\r\ny ' });
+  const text = decodeText(new TextEncoder().encode(areaCsv(s, [units[0], units[2]], lookup))).text;
+  const rows = parsePastedText(text, "karte").karte;
+  // D8 shows what its postal code holds; cells are read back trimmed
+  assert.deepEqual(rows.map((r) => [r.plz, r.wert, r.beschreibung]), [
+    ["10115", 1.5, "a\tb"],
+    ["D8", 2, '"q" ; x\r\ny'],
+  ]);
 });
 
 test("the sites table reads back through the import", () => {

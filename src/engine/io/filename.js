@@ -41,7 +41,9 @@ export function isExportFileName(name) {
 export function fileNamePart(text) {
   return String(text ?? "")
     .normalize("NFC")
-    .replace(/[\ud800-\udfff]/g, "")
+    // Lone surrogates only (the u flag keeps pairs whole): an emoji is a
+    // character like any other, a lone half cannot be written as UTF-8.
+    .replace(/[\ud800-\udfff]/gu, "")
     .replace(/[\u0000-\u001f\u007f-\u009f/\\<>:"|?*\s]+/g, "_")
     .replace(/_+/g, "_")
     .replace(/^[._]+|[._]+$/g, "");

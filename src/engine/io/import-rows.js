@@ -70,7 +70,10 @@ function fallbackColumns(rows, kind) {
   const fields = FIELDS[kind];
   const columns = {};
   fields.forEach(([field], i) => (columns[field] = i));
-  const width = Math.max(0, ...rows.map((r) => r.length));
+  // A loop, not Math.max(...): spreading a paste of a few hundred thousand
+  // rows into arguments overflows the stack.
+  let width = 0;
+  for (const r of rows) if (r.length > width) width = r.length;
   if (kind === "karte" && width === 2) {
     // "PLZ <Tab> Umsatz" pasted without headings: a numeric second column
     // is the value, not a territory name.

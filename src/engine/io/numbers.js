@@ -51,8 +51,24 @@ function splitOnce(text, at) {
   return [text.slice(0, at), text.slice(at + 1)];
 }
 
-/** German form for tables and fields: decimal comma, no grouping. */
+/**
+ * German form for tables and fields: decimal comma, no grouping, and never
+ * an exponent ("1e-7"), which parseNumber, like a spreadsheet, would not
+ * read back.
+ */
 export function formatNumber(n) {
   if (n === null || n === undefined || !Number.isFinite(n)) return "";
-  return String(n).replace(".", ",");
+  return plainDigits(String(n)).replace(".", ",");
+}
+
+// The shortest exact digits that String() gives, moved out of "d.ddde±x"
+// into a plain decimal, so that every digit reads back.
+function plainDigits(text) {
+  const m = /^(-?)(\d)(?:\.(\d+))?e([+-]\d+)$/.exec(text);
+  if (!m) return text;
+  const digits = m[2] + (m[3] ?? "");
+  const exp = Number(m[4]);
+  if (exp < 0) return m[1] + "0." + "0".repeat(-exp - 1) + digits;
+  if (digits.length <= exp + 1) return m[1] + digits + "0".repeat(exp + 1 - digits.length);
+  return m[1] + digits.slice(0, exp + 1) + "." + digits.slice(exp + 1);
 }

@@ -73,4 +73,10 @@ test("numbers as users write them", () => {
   ];
   for (const [input, want] of cases) assert.equal(parseNumber(input), want, JSON.stringify(input));
   assert.deepEqual([formatNumber(1234.5), formatNumber(-2), formatNumber(null), formatNumber(NaN)], ["1234,5", "-2", "", ""]);
+  // very small and very large values leave as plain digits and read back
+  const tiny = [[1e-7, "0,0000001"], [-2.5e-8, "-0,000000025"], [3.193153415084122e-17, "0,00000000000000003193153415084122"], [5e-324, "0," + "0".repeat(323) + "5"]];
+  for (const [n, text] of [...tiny, [1e21, "1000000000000000000000"], [-1.5e300, "-15" + "0".repeat(299)]]) {
+    assert.equal(formatNumber(n), text, String(n));
+    assert.equal(parseNumber(formatNumber(n)), n, String(n));
+  }
 });

@@ -107,6 +107,9 @@ function siteFields(state, base, patch) {
  *   lat?: number|null, radius?: number|null}} fields
  */
 export function addSite(state, fields) {
+  // The group is checked here too: a site without one would make the
+  // whole state unreadable for snapshots and the autosave.
+  groupIndex(state, fields.g);
   const id = nextId(state.orte);
   const base = { id, g: fields.g, plz: "", name: "", lon: null, lat: null, radius: null };
   const site = siteFields(state, base, fields);

@@ -31,6 +31,8 @@ test("sites: postal code or coordinates, group by id, deleted with their group",
   s = two.state;
   const cases = [
     [{ g: 3, plzKey: "D10115" }, /gibt es nicht mehr/],
+    [{ plzKey: "D10115" }, /gibt es nicht mehr/],
+    [{ g: "1", plzKey: "D10115" }, /gibt es nicht mehr/],
     [{ g: 1 }, /Postleitzahl oder Koordinaten/],
     [{ g: 1, lon: 13 }, /nur zusammen/],
     [{ g: 1, lon: 200, lat: 1 }, /keine gültige Koordinate/],
