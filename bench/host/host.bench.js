@@ -39,21 +39,27 @@ for (let i = 0; i < 3; i++) {
   const painted = ms(process.hrtime.bigint() - t0);
   // Where the time goes, from the page's own navigation timing: the host's
   // start-up until the web view starts the navigation, then the arrival of
-  // the last byte of index.html (its parsing keeps pace with the arrival),
-  // then the inline scripts up to DOMContentLoaded, then the load event.
+  // the last byte of index.html (the parser takes each piece as it comes,
+  // so the inline scripts have run by then), DOMContentLoaded after it, the
+  // load event; the engine's start and ready marks where the page sets them.
   const nav = await app.eval(`
     const n = performance.getEntriesByType("navigation")[0];
     const fcp = performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint");
     return { origin: performance.timeOrigin, responseStart: n.responseStart, responseEnd: n.responseEnd,
              domInteractive: n.domInteractive, dcl: n.domContentLoadedEventEnd, load: n.loadEventEnd,
-             fcp: fcp ? fcp.startTime : null };`);
+             fcp: fcp ? fcp.startTime : null,
+             // The engine's own marks of its start, where the page sets them.
+             engineStart: performance.getEntriesByName("zelvo:start")[0]?.startTime ?? null,
+             engineReady: performance.getEntriesByName("zelvo:ready")[0]?.startTime ?? null };`);
   phases.push({
     hostToNavigation: nav.origin - spawnedAt,
     firstByte: nav.responseStart,
     lastByte: nav.responseEnd,
-    scriptsRun: nav.dcl - nav.responseEnd,
+    lastByteToDOMContentLoaded: nav.dcl - nav.responseEnd,
     loadEvent: nav.load,
     firstContentfulPaint: nav.fcp,
+    engineStart: nav.engineStart,
+    engineReady: nav.engineReady,
   });
   // What the user sees: the first screenshot of the window that is not
   // blank (polled, so this figure is late by up to one screenshot's time).
@@ -137,7 +143,7 @@ if (fs.existsSync(feed) && fs.existsSync(page)) {
     }
   };
   const show = (label, r) =>
-    console.log(`  ${label}: ` + (r ? `last byte ${r.page.marks.responseEnd ?? "-"}, DOMContentLoaded ${r.page.marks.domContentLoaded}, load ${r.page.marks.load}, two frames ${r.page.marks.twoFrames}${r.reads ? `, ${r.reads} reads of ${Object.keys(r.readSizes).join("/")} bytes` : ""}` : "failed"));
+    console.log(`  ${label}: ` + (r ? `last byte ${r.page.marks.responseEnd ?? "-"}, DOMContentLoaded ${r.page.marks.domContentLoaded}, load ${r.page.marks.load}, two frames ${r.page.marks.twoFrames}${r.reads ? `, ${r.reads} reads of ${Object.keys(r.readSizes).join("/")} bytes, all done ${(r.lastReadMs - r.firstReadMs).toFixed(0)} ms after the first` : ""}` : "failed"));
   console.log("one load of a document through zelvo:// (ms from navigation start):");
   show("index.html streamed (GMemoryInputStream, length given)", runFeed(page, "memory"));
   show("index.html streamed (counting stream)", runFeed(page, "counted"));

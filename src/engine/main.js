@@ -16,6 +16,16 @@ import { createView } from "./view.js";
 import { createLayers, createGroup } from "./layers.js";
 import { scaleFor } from "./scale-bar.js";
 import { bindMapGestures } from "./gestures.js";
+import { createTerritoryShapes } from "./territory-shapes.js";
+import { renderTerritoryRows, sizeText } from "./territory-list.js";
+import { createAutosaveStore, keepAside } from "./autosave-store.js";
+import { createUnitDialog } from "./unit-dialog.js";
+import {
+  defaultState, validateState, captureSnapshot, restoreSnapshot, createPlzLookup, autosaveText, readAutosave,
+  AUTOSAVE_KEY, RESTORE_NOTICE, createTerritory, addToTerritory, removeFromTerritory, deleteTerritory,
+  dissolveAllTerritories, updateTerritory, territoryKey, territoryIdOfKey, plzStats, groupStats, setData,
+  unitData, territoryData,
+} from "./state/index.js";
 
 const G = globalThis;
 const SVG_NS = "http://www.w3.org/2000/svg";
@@ -38,9 +48,11 @@ mark("decoded");
 const edgeIndex = buildEdgeIndex(geo);
 mark("indexed");
 const dissolver = createDissolver(edgeIndex);
-// Postal-code unit -> its territory, or -1. Territories take their units out
-// of the base map (their merged shape stands in their place); none exist yet.
+const lookup = createPlzLookup(raw);
+// Postal-code unit -> id of its territory, or -1. Territories take their
+// units out of the base map; their merged shape stands in their place.
 const territoryOf = new Int32Array(geo.keys.length).fill(-1);
+const territoryShapes = createTerritoryShapes(geo, edgeIndex, dissolver);
 
 // ---- the SVG container ----------------------------------------------------
 const svg = $("map");
@@ -48,6 +60,9 @@ svg.setAttribute("preserveAspectRatio", "xMidYMid meet");
 svg.setAttribute("data-bg", "dark");
 const unitsG = createGroup(svg, "units");
 unitsG.setAttribute("fill-rule", "evenodd");
+// Territory shapes lie above the units; they take the units' border style.
+const terrG = createGroup(svg, "terr");
+terrG.setAttribute("fill-rule", "evenodd");
 const layerGroups = {
   aqua: createGroup(svg, "aqua"),
   rivers: createGroup(svg, "rivers"),
@@ -63,6 +78,14 @@ const layers = createLayers(raw, layerGroups);
 // ---- working state of this engine -----------------------------------------
 let base = null; // units of the current base map (basemaps.js)
 let paths = []; // group index -> its path element
+// The map state (state/defaults.js); every change replaces the object.
+let state = defaultState();
+// "G:<id>" -> {territory, members, path, bbox} of the territory shapes drawn.
+let shown = new Map();
+let currentTerritoryId = null;
+// Nothing is saved while the engine is still starting: a start alone is no
+// change of the working state.
+let starting = true;
 let selection = new Set();
 let tool = "pan";
 let toolBeforePlacement = "pan";
@@ -164,18 +187,34 @@ function drawBaseMap() {
     surplus.deleteContents();
   }
   unitsG.appendChild(fragment);
+  drawTerritories();
   mark("drawn");
 
   // Units that are still on the map stay selected.
   const kept = new Set();
-  for (const key of selection) if (base.groupOf.has(key)) kept.add(key);
+  for (const key of selection) if (isDrawn(key)) kept.add(key);
   selection = kept;
-  for (const key of selection) paths[base.groupOf.get(key)].classList.add("sel");
+  for (const key of selection) pathOf(key).classList.add("sel");
 
   view.setFullBox(drawnBox());
   if ($("lyBLBorder").checked) drawStateBorders();
   renderSelectionCount();
   renderBasisInfo();
+}
+
+function drawTerritories() {
+  shown = new Map();
+  const els = [];
+  for (const s of territoryShapes.shapes(state.gebiete, countriesOn())) {
+    const key = territoryKey(s.territory.id);
+    const p = document.createElementNS(SVG_NS, "path");
+    p.setAttribute("data-k", key);
+    p.setAttribute("d", s.d);
+    p.setAttribute("fill", s.territory.farbe);
+    els.push(p);
+    shown.set(key, { territory: s.territory, members: s.members, path: p, bbox: s.bbox });
+  }
+  terrG.replaceChildren(...els);
 }
 
 function drawnBox() {
@@ -185,6 +224,12 @@ function drawnBox() {
     y0 = Math.min(y0, base.bbox[4 * g + 1]);
     x1 = Math.max(x1, base.bbox[4 * g + 2]);
     y1 = Math.max(y1, base.bbox[4 * g + 3]);
+  }
+  for (const { bbox } of shown.values()) {
+    x0 = Math.min(x0, bbox[0]);
+    y0 = Math.min(y0, bbox[1]);
+    x1 = Math.max(x1, bbox[2]);
+    y1 = Math.max(y1, bbox[3]);
   }
   return x0 <= x1 ? [x0, y0, x1, y1] : [0, 0, raw.W, raw.H];
 }
@@ -221,13 +266,16 @@ function scaleUnitStroke(unitsPerPx) {
   if (text === unitStrokeWidth) return;
   unitStrokeWidth = text;
   unitsG.setAttribute("stroke-width", text);
+  terrG.setAttribute("stroke-width", text);
 }
 
 function applyLineSettings() {
   const w = Number($("lineW").value);
   $("lineWv").textContent = String(w);
-  unitsG.setAttribute("stroke", $("lineC").value);
-  unitsG.setAttribute("stroke-opacity", $("lineO").value);
+  for (const g of [unitsG, terrG]) {
+    g.setAttribute("stroke", $("lineC").value);
+    g.setAttribute("stroke-opacity", $("lineO").value);
+  }
   lineWidthPx = w;
   scaleUnitStroke(view.scale);
 }
@@ -264,18 +312,37 @@ function renderSelectionCount() {
 }
 
 function renderStaticStatus() {
-  setField($("stGebiete"), "Gebiete: ", "0");
   setField($("stStandorte"), "Standorte: ", "0");
 }
 
+function renderTerritoryStatus() {
+  let plz = 0;
+  for (const t of state.gebiete) plz += t.plzs.length;
+  setField($("stGebiete"), "Gebiete: ", fmtInt.format(state.gebiete.length), sizeText(plz));
+}
+
 // ---- selection ------------------------------------------------------------------
-const isDrawn = (key) => base.groupOf.has(key);
+const isDrawn = (key) => base.groupOf.has(key) || shown.has(key);
+const pathOf = (key) => shown.get(key)?.path ?? paths[base.groupOf.get(key)];
+const drawnKeys = () => [...base.keys, ...shown.keys()];
 
 function setSelection(next) {
-  for (const key of selection) if (!next.has(key)) paths[base.groupOf.get(key)].classList.remove("sel");
-  for (const key of next) if (!selection.has(key)) paths[base.groupOf.get(key)].classList.add("sel");
+  for (const key of selection) if (!next.has(key)) pathOf(key).classList.remove("sel");
+  for (const key of next) if (!selection.has(key)) pathOf(key).classList.add("sel");
   selection = next;
   renderSelectionCount();
+  G.saveSoon();
+}
+
+/** Postal keys of the selected units and territories. */
+function selectedPlzs() {
+  const out = [];
+  for (const key of selection) {
+    const s = shown.get(key);
+    if (s) out.push(...s.territory.plzs);
+    else out.push(...base.plzLists[base.groupOf.get(key)]);
+  }
+  return out;
 }
 
 function selectKeys(keys, mode = "replace") {
@@ -286,6 +353,13 @@ function selectionStats() {
   let population = 0;
   let partial = false;
   for (const key of selection) {
+    const s = shown.get(key);
+    if (s) {
+      const t = plzStats(s.territory.plzs, lookup);
+      population += t.population;
+      partial ||= t.partial;
+      continue;
+    }
     const g = base.groupOf.get(key);
     population += base.pop[g];
     // A unit holds postal codes of one country: its first one tells.
@@ -299,7 +373,12 @@ function unitsWhere(test) {
   const out = new Set();
   for (let i = 0; i < geo.keys.length; i++) {
     const g = base.plzGroup[i];
-    if (g >= 0 && test(i)) out.add(base.keys[g]);
+    if (g >= 0) {
+      if (test(i)) out.add(base.keys[g]);
+    } else if (territoryOf[i] >= 0) {
+      const key = territoryKey(territoryOf[i]);
+      if (shown.has(key) && test(i)) out.add(key);
+    }
   }
   return out;
 }
@@ -383,8 +462,7 @@ function zoomToPlz(keys) {
 }
 
 function zoomToSelection() {
-  const keys = [];
-  for (const key of selection) keys.push(...base.plzLists[base.groupOf.get(key)]);
+  const keys = selectedPlzs();
   if (!keys.length) {
     G.k("Nichts ausgewählt.");
     return;
@@ -399,7 +477,9 @@ const TOOL_CLASS = { select: "tool-select", rect: "tool-rect", standort: "tool-s
 function setTool(name) {
   if (!(name in TOOL_BUTTON)) return;
   if (name === "standort" && tool !== "standort") toolBeforePlacement = tool;
+  const changed = tool !== name;
   tool = name;
+  if (changed) G.saveSoon();
   for (const [t, id] of Object.entries(TOOL_BUTTON)) $(id).classList.toggle("active", t === name);
   for (const [t, cls] of Object.entries(TOOL_CLASS)) svg.classList.toggle(cls, t === name);
 }
@@ -417,7 +497,7 @@ bindMapGestures(svg, {
   tool: () => tool,
   click(key, e, path) {
     if (tool === "standort") return; // placing sites comes with the site list
-    if (!unitsG.contains(path)) return;
+    if (!unitsG.contains(path) && !terrG.contains(path)) return;
     if (e.altKey) selectKeys([key], "remove");
     else if (e.shiftKey) selectKeys([key], "add");
     else selectKeys([key], selection.has(key) ? "remove" : "add");
@@ -454,19 +534,33 @@ function hover(e) {
   const [lon, lat] = unproject(mx, my);
   $("stPos").textContent = `${lat.toFixed(4)}° N, ${lon.toFixed(4)}° O`;
   const path = e.target.closest?.("path[data-k]");
-  const g = path && unitsG.contains(path) ? base.groupOf.get(path.getAttribute("data-k")) : undefined;
-  if (g === undefined) {
+  const key = path?.getAttribute("data-k");
+  const g = path && unitsG.contains(path) ? base.groupOf.get(key) : undefined;
+  const terr = path && terrG.contains(path) ? shown.get(key) : undefined;
+  if (g === undefined && !terr) {
     tooltip.hidden = true;
     return;
   }
-  const n = base.memberStart[g + 1] - base.memberStart[g];
-  const german = geo.country[base.members[base.memberStart[g]]] === 0;
-  const parts = [`${fmtInt.format(n)} PLZ`];
-  if (german) parts.push(`Einw. ${fmtInt.format(base.pop[g])}`);
-  parts.push(`${fmtArea.format(base.area[g])} km²`);
+  let name, parts;
+  if (terr) {
+    const st = plzStats(terr.territory.plzs, lookup);
+    let area = 0;
+    for (const i of terr.members) area += geo.area[i];
+    name = terr.territory.name;
+    parts = [sizeText(terr.territory.plzs.length)];
+    if (st.population) parts.push(`${st.partial ? "DE-Einw." : "Einw."} ${fmtInt.format(st.population)}`);
+    parts.push(`${fmtArea.format(area)} km²`);
+  } else {
+    const n = base.memberStart[g + 1] - base.memberStart[g];
+    const german = geo.country[base.members[base.memberStart[g]]] === 0;
+    parts = [`${fmtInt.format(n)} PLZ`];
+    if (german) parts.push(`Einw. ${fmtInt.format(base.pop[g])}`);
+    parts.push(`${fmtArea.format(base.area[g])} km²`);
+    name = base.names[g];
+  }
   tooltip.replaceChildren();
   const head = document.createElement("b");
-  head.textContent = base.names[g] || "–";
+  head.textContent = name || "–";
   const line = document.createElement("div");
   line.className = "tt2";
   line.textContent = parts.join(" · ");
@@ -525,9 +619,9 @@ on("btnToolSelect", "click", () => G.setTool("select"));
 on("btnToolRect", "click", () => G.setTool("rect"));
 on("btnSoKlick", "click", () => G.setTool(tool === "standort" ? toolBeforePlacement : "standort"));
 
-on("btnSelAll", "click", () => selectKeys(base.keys, "replace"));
+on("btnSelAll", "click", () => selectKeys(drawnKeys(), "replace"));
 on("btnSelNone", "click", () => selectKeys([], "replace"));
-on("btnSelInv", "click", () => setSelection(invertedSelection(selection, base.keys)));
+on("btnSelInv", "click", () => setSelection(invertedSelection(selection, drawnKeys())));
 on("btnSelBL", "click", addByState);
 on("btnSelLK", "click", addByDistrict);
 on("btnSelPLZ", "click", addByPlzRanges);

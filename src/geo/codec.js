@@ -186,8 +186,13 @@ export function check(text, options = {}) {
   }
   if (!readable) return { faults, points: null };
 
-  const points = new Int32Array(ints.length);
-  for (let i = 0; i < ints.length; i++) points[i] = i < 2 ? ints[i] : points[i - 2] + ints[i];
+  // Summed as plain numbers first: small differences can still carry a point
+  // past what an Int32Array holds, and there it would wrap without a word.
+  const sums = new Float64Array(ints.length);
+  for (let i = 0; i < ints.length; i++) sums[i] = i < 2 ? ints[i] : sums[i - 2] + ints[i];
+  const far = sums.findIndex((c, i) => Math.abs(c) > 0x3fffffff && Math.abs(ints[i]) <= 0x3fffffff);
+  if (far >= 0) faults.push(`point ${far >> 1} lies out of range`);
+  const points = Int32Array.from(sums);
   const count = points.length / 2;
   for (let k = 1; k < count; k++) {
     if (ints[2 * k] === 0 && ints[2 * k + 1] === 0) faults.push(`point ${k} repeats the point before it`);

@@ -82,6 +82,8 @@ test("check reports every fault of a text", () => {
     ["CCCCBB", "ring", [/first point is repeated/, /2 distinct points/]],
     ["CC", "line", [/1 points, needs 2/]],
     ["ggggggggCA", "line", [/integer at 0 is out of range/, /1 points/]],
+    // (2^30 − 1, 0) then a step of (1, 1): every integer fits, the point does not
+    [encodeInt(0x3fffffff) + "ACC", "line", [/point 1 lies out of range/]],
     ["", "ring", [/0 distinct points/]],
   ];
   for (const [text, kind, expected] of cases) {

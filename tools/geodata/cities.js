@@ -35,7 +35,11 @@ function km(a, b) {
   return Math.hypot(dx, dy);
 }
 
-function nearbyIndex(places, cell = 0.25) {
+// Places within `radius` km of a point, through a grid of cells `cell`
+// degrees wide. A degree of longitude shrinks with the latitude (0.25° is
+// under 18 km at 51° N), so the cells searched each way are counted from
+// the radius, not fixed at one.
+export function nearbyIndex(places, cell = 0.25) {
   const grid = new Map();
   for (const p of places) {
     const k = `${Math.floor(p.lon / cell)},${Math.floor(p.lat / cell)}`;
@@ -45,7 +49,11 @@ function nearbyIndex(places, cell = 0.25) {
   return (pt, radius) => {
     const out = [];
     const gx = Math.floor(pt.lon / cell), gy = Math.floor(pt.lat / cell);
-    for (let x = gx - 1; x <= gx + 1; x++) for (let y = gy - 1; y <= gy + 1; y++) {
+    // The widest latitude the search reaches sets the span in longitude.
+    const ny = Math.ceil(radius / (cell * 111.2));
+    const far = Math.min(89, Math.abs(pt.lat) + ny * cell);
+    const nx = Math.ceil(radius / (cell * 111.2 * Math.cos((far * Math.PI) / 180)));
+    for (let x = gx - nx; x <= gx + nx; x++) for (let y = gy - ny; y <= gy + ny; y++) {
       for (const p of grid.get(`${x},${y}`) ?? []) if (km(p, pt) <= radius) out.push(p);
     }
     return out;

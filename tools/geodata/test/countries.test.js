@@ -5,7 +5,7 @@ import os from "node:os";
 import path from "node:path";
 import { assignDistricts, assignCarriers } from "../countries/de.js";
 import { readDirectory, mergeObsolete } from "../countries/ch.js";
-import { officialName, qualifies } from "../cities.js";
+import { officialName, qualifies, nearbyIndex } from "../cities.js";
 
 test("a German code's district: most rows win, ties go to the smallest AGS, no district means the city", () => {
   const rows = [
@@ -102,4 +102,18 @@ test("an official name with a qualifier matches the plain city name", () => {
     ["Halle", "Halle", false],
   ];
   for (const [official, name, expected] of cases) assert.equal(qualifies(official, name), expected, official);
+});
+
+test("the place index finds every place within the radius, also east and west", () => {
+  // Places on a 0.05° lattice from the Alps to the sea; at these latitudes
+  // 20 km reach over more than one 0.25° cell of longitude.
+  const places = [];
+  for (let lon = 5.5; lon <= 17.5; lon += 0.05) for (let lat = 45.5; lat <= 55.5; lat += 0.05) places.push({ lon, lat });
+  const nearby = nearbyIndex(places);
+  const km = (a, b) => Math.hypot((a.lon - b.lon) * Math.cos(((a.lat + b.lat) / 2) * (Math.PI / 180)) * 111.2, (a.lat - b.lat) * 111.2);
+  for (const pt of [{ lon: 10.24, lat: 51 }, { lon: 6.01, lat: 54.9 }, { lon: 16.99, lat: 46.01 }, { lon: 12.5, lat: 48.12 }]) {
+    const want = places.filter((p) => km(p, pt) <= 20).length;
+    assert.ok(want > 0);
+    assert.equal(nearby(pt, 20).length, want, `${pt.lon},${pt.lat}`);
+  }
 });
