@@ -9,8 +9,15 @@ import { buildBaseMap } from "../../src/engine/basemaps.js";
 globalThis.outlineBench = function (raw, topology, bases, reps) {
   const t0 = performance.now();
   const geo = loadGeodata(raw);
+  const t1 = performance.now();
   const index = buildEdgeIndex(geo);
-  const prepare = performance.now() - t0;
+  const t2 = performance.now();
+  // The border runs, made at once by a dissolver of its own (the page makes
+  // them when idle or for the first large group): one group of one unit
+  // shows their cost alone.
+  createDissolver(index, { runsAbove: 0 }).dissolve([0], 0, 1, () => {});
+  const t3 = performance.now();
+  const prepare = { decode: t1 - t0, index: t2 - t1, runs: t3 - t2 };
   const { dissolve } = createDissolver(index);
   const byKey = new Map(topology.objects.units.geometries.map((g) => [g.properties.k, g]));
   const out = { prepare, rows: [] };
@@ -18,7 +25,7 @@ globalThis.outlineBench = function (raw, topology, bases, reps) {
     const b = buildBaseMap(geo, basis, { D: true, A: true, C: true });
     const geoms = [];
     for (let g = 0; g < b.count; g++) geoms.push(b.plzLists[g].map((k) => byKey.get(k)));
-    let ours = Infinity, theirs = Infinity, ringsOurs = 0, ringsTheirs = 0;
+    let ours = Infinity, theirs = Infinity, ringsOurs = 0, ringsTheirs = 0, first = 0;
     for (let r = 0; r < reps; r++) {
       let t = performance.now();
       let rings = 0;
@@ -33,6 +40,7 @@ globalThis.outlineBench = function (raw, topology, bases, reps) {
           rings++;
         });
       }
+      if (r === 0) first = performance.now() - t;
       ours = Math.min(ours, performance.now() - t);
       ringsOurs = rings;
       t = performance.now();
@@ -44,7 +52,7 @@ globalThis.outlineBench = function (raw, topology, bases, reps) {
       theirs = Math.min(theirs, performance.now() - t);
       ringsTheirs = rings;
     }
-    out.rows.push({ basis, groups: b.count, ours, theirs, ringsOurs, ringsTheirs });
+    out.rows.push({ basis, groups: b.count, ours, first, theirs, ringsOurs, ringsTheirs });
   }
   return out;
 };

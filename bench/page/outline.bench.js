@@ -41,13 +41,14 @@ try {
   const page = await browser.newPage();
   await page.addScriptTag({ content: bundle.outputFiles[0].text });
   const r = await page.evaluate(([raw, topology, bases]) => outlineBench(raw, topology, bases, 3), [raw, topology, BASES]);
-  console.log(`edge index prepared once at start: ${r.prepare.toFixed(0)} ms (decode included)`);
+  const { decode, index, runs } = r.prepare;
+  console.log(`prepared once at start: decode ${decode.toFixed(0)} ms, edge index ${index.toFixed(0)} ms, border runs ${runs.toFixed(0)} ms`);
   let ours = 0, theirs = 0;
   for (const row of r.rows) {
     ours += row.ours;
     theirs += row.theirs;
     console.log(
-      `${row.basis.padEnd(4)} ${String(row.groups).padStart(6)} groups: dissolve ${row.ours.toFixed(1)} ms, merge ${row.theirs.toFixed(1)} ms, ` +
+      `${row.basis.padEnd(4)} ${String(row.groups).padStart(6)} groups: dissolve ${row.ours.toFixed(1)} ms (first ${row.first.toFixed(1)}), merge ${row.theirs.toFixed(1)} ms, ` +
         `${(row.theirs / row.ours).toFixed(1)}x (rings ${row.ringsOurs} / ${row.ringsTheirs})`,
     );
   }

@@ -8,13 +8,21 @@
 // Units of different countries never form one group, so one index over all
 // countries serves every country: an edge shared across a national border is
 // counted only with the members of the group being dissolved.
+//
+// Vertices and edges are numbered in the order they first occur along the
+// rings. outline.js starts each ring at an edge's lower vertex, so the
+// vertex numbering decides where every drawn ring begins; edge numbers are
+// names only.
 
-// Vertices by position, in an open-addressing table of (x, y, number + 1)
-// triples, 0 marking a free slot (a fresh typed array needs no filling). The
-// table is far larger than the caches, so the start slot keeps neighbouring
-// points near each other: the low bits of x and y interleaved (Z order).
-// Points of one ring lie a few map units apart and land in the same few
-// kilobytes; the low bits of coordinates are evenly spread.
+// Vertices by position, in an open-addressing table of vertex numbers + 1,
+// 0 marking a free slot (a fresh typed array needs no filling). A slot's
+// position is read from the vertex's own coordinates: a third of the memory
+// of (x, y, number) slots, which on a cold start is most of the cost. The
+// table is still larger than the caches, so the start slot keeps
+// neighbouring points near each other: the low bits of x and y interleaved
+// (Z order). Points of one ring lie a few map units apart and land in the
+// same few kilobytes, and their vertices, numbered in ring order, lie close
+// together too; the low bits of coordinates are evenly spread.
 const SPREAD = new Uint32Array(2048);
 for (let i = 0; i < 2048; i++) {
   let v = 0;
@@ -22,56 +30,99 @@ for (let i = 0; i < 2048; i++) {
   SPREAD[i] = v;
 }
 
-function numberVertices(coords) {
+// A shared border is the same run of points in both rings, as a rule in
+// opposite directions. So once a point is found at an earlier point `c`, the
+// next point is first compared with c's neighbour along c's ring (the
+// neighbour on the side the run went last): a match there is the same
+// vertex without touching the table. Only the first point of each run and
+// the points of no earlier ring go through the table.
+function numberVertices(coords, ringStart) {
   const points = coords.length / 2;
+  const ringCount = ringStart.length - 1;
   let cap = 1024;
   // Shared borders make most points repeat: about half are distinct.
   while (cap < 0.75 * points) cap *= 2;
   let mask = cap - 1;
-  let t = new Int32Array(3 * cap);
+  let t = new Int32Array(cap);
+  // Positions by vertex number, cut to size at the end.
+  let vx = new Int32Array(points);
+  let vy = new Int32Array(points);
   let size = 0;
   const pointVertex = new Int32Array(points);
+  const firstPoint = new Int32Array(points);
 
   const place = (x, y, id) => {
     let h = (SPREAD[x & 2047] | (SPREAD[y & 2047] << 1) | (((x >>> 11) ^ (y >>> 11)) << 22)) & mask;
     for (;;) {
-      const o = 3 * h;
-      const v = t[o + 2];
+      const v = t[h];
       if (v === 0) {
-        t[o] = x;
-        t[o + 1] = y;
-        t[o + 2] = id + 1;
+        t[h] = id + 1;
         return -1;
       }
-      if (t[o] === x && t[o + 1] === y) return v - 1;
+      if (vx[v - 1] === x && vy[v - 1] === y) return v - 1;
       h = (h + 1) & mask;
     }
   };
 
-  for (let q = 0; q < points; q++) {
-    const x = coords[2 * q], y = coords[2 * q + 1];
-    const found = place(x, y, size);
-    if (found >= 0) {
-      pointVertex[q] = found;
-      continue;
-    }
-    pointVertex[q] = size++;
-    // Keep the table at most two-thirds full so probes stay short.
-    if (3 * size > 2 * cap) {
-      const old = t;
-      cap *= 2;
-      mask = cap - 1;
-      t = new Int32Array(3 * cap);
-      for (let o = 0; o < old.length; o += 3) if (old[o + 2]) place(old[o], old[o + 1], old[o + 2] - 1);
+  for (let r = 0; r < ringCount; r++) {
+    const from = ringStart[r], to = ringStart[r + 1];
+    // The run: point c of ring [cFrom, cTo) matched the previous point, and
+    // the run went in direction d along that ring; c < 0 means no run.
+    let c = -1, cFrom = 0, cTo = 0, d = -1;
+    for (let q = from; q < to; q++) {
+      const x = coords[2 * q], y = coords[2 * q + 1];
+      if (c >= 0) {
+        // Only points already numbered (k < q) can be matched.
+        let k = c + d;
+        if (k < cFrom) k = cTo - 1;
+        else if (k >= cTo) k = cFrom;
+        if (k < q && coords[2 * k] === x && coords[2 * k + 1] === y) {
+          pointVertex[q] = pointVertex[k];
+          c = k;
+          continue;
+        }
+        k = c - d;
+        if (k < cFrom) k = cTo - 1;
+        else if (k >= cTo) k = cFrom;
+        if (k < q && coords[2 * k] === x && coords[2 * k + 1] === y) {
+          pointVertex[q] = pointVertex[k];
+          c = k;
+          d = -d;
+          continue;
+        }
+      }
+      const found = place(x, y, size);
+      if (found >= 0) {
+        pointVertex[q] = found;
+        c = firstPoint[found];
+        // The ring that holds c: the last ring starting at or before it.
+        let lo = 0, hi = r;
+        while (lo < hi) {
+          const mid = (lo + hi + 1) >>> 1;
+          if (ringStart[mid] <= c) lo = mid;
+          else hi = mid - 1;
+        }
+        cFrom = ringStart[lo];
+        cTo = ringStart[lo + 1];
+        d = -1;
+        continue;
+      }
+      firstPoint[size] = q;
+      vx[size] = x;
+      vy[size] = y;
+      pointVertex[q] = size++;
+      c = -1;
+      // Keep the table at most two-thirds full so probes stay short.
+      if (3 * size > 2 * cap) {
+        const old = t;
+        cap *= 2;
+        mask = cap - 1;
+        t = new Int32Array(cap);
+        for (let o = 0; o < old.length; o++) if (old[o]) place(vx[old[o] - 1], vy[old[o] - 1], old[o] - 1);
+      }
     }
   }
-  const vx = new Int32Array(size);
-  const vy = new Int32Array(size);
-  for (let q = 0; q < points; q++) {
-    vx[pointVertex[q]] = coords[2 * q];
-    vy[pointVertex[q]] = coords[2 * q + 1];
-  }
-  return { pointVertex, vx, vy, vertexCount: size };
+  return { pointVertex, vx: vx.slice(0, size), vy: vy.slice(0, size), vertexCount: size };
 }
 
 /**
@@ -81,76 +132,49 @@ function numberVertices(coords) {
 export function buildEdgeIndex(geo) {
   const { coords, ringStart, unitRingStart } = geo;
   const n = unitRingStart.length - 1;
-  const ringCount = ringStart.length - 1;
   const pointCount = coords.length / 2;
-  const { pointVertex, vx, vy, vertexCount } = numberVertices(coords);
+  const { pointVertex, vx, vy, vertexCount } = numberVertices(coords, ringStart);
 
-  // The other end of the edge that leaves each point along its ring.
-  const nextVertex = new Int32Array(pointCount);
-  for (let r = 0; r < ringCount; r++) {
-    const from = ringStart[r], to = ringStart[r + 1];
-    for (let q = from; q < to - 1; q++) nextVertex[q] = pointVertex[q + 1];
-    if (to > from) nextVertex[to - 1] = pointVertex[from];
-  }
-
-  // Edges are numbered through the lists of their lower vertex: per vertex
-  // the higher ends of its edges, a few entries each (a CSR layout indexed
-  // by vertex number, which follows the rings, so the work stays local).
-  // slotOf[q] remembers where point q's edge went in those lists.
-  const start = new Int32Array(vertexCount + 1);
-  for (let q = 0; q < pointCount; q++) {
-    const a = pointVertex[q], b = nextVertex[q];
-    if (a !== b) start[(a < b ? a : b) + 1]++;
-  }
-  for (let v = 0; v < vertexCount; v++) start[v + 1] += start[v];
-  const fill = start.slice(0, vertexCount);
-  const higher = new Int32Array(start[vertexCount]);
-  const slotOf = new Int32Array(pointCount);
-  for (let q = 0; q < pointCount; q++) {
-    const a = pointVertex[q], b = nextVertex[q];
-    // A repeated point would be an edge of no length: it adds nothing.
-    if (a === b) {
-      slotOf[q] = -1;
-      continue;
-    }
-    const lo = a < b ? a : b;
-    slotOf[q] = fill[lo];
-    higher[fill[lo]++] = a < b ? b : a;
-  }
-  // One number per distinct (lower, higher) pair.
-  const slotEdge = new Int32Array(higher.length);
-  let edgeA = new Int32Array(higher.length);
-  let edgeB = new Int32Array(higher.length);
+  // Edges by their lower vertex: per vertex a chain of the edges that have
+  // it as their lower end, about one each, so a look-up is a step or two.
+  // Vertex numbers follow the rings, so the work stays local, and the
+  // chains take far less memory than a table would (fresh memory is
+  // costly on a cold start).
+  const head = new Int32Array(vertexCount).fill(-1);
+  // At most one edge per point.
+  const chain = new Int32Array(pointCount);
+  let edgeA = new Int32Array(pointCount);
+  let edgeB = new Int32Array(pointCount);
   let edgeCount = 0;
-  for (let v = 0; v < vertexCount; v++) {
-    for (let i = start[v]; i < start[v + 1]; i++) {
-      let id = -1;
-      for (let j = start[v]; j < i; j++) {
-        if (higher[j] === higher[i]) {
-          id = slotEdge[j];
-          break;
-        }
-      }
-      if (id < 0) {
-        id = edgeCount++;
-        edgeA[id] = v;
-        edgeB[id] = higher[i];
-      }
-      slotEdge[i] = id;
-    }
-  }
-  edgeA = edgeA.slice(0, edgeCount);
-  edgeB = edgeB.slice(0, edgeCount);
-
-  // Each unit's edges in ring order: a unit's points are contiguous.
-  const unitEdges = new Int32Array(higher.length);
+  const unitEdges = new Int32Array(pointCount);
   const unitEdgeStart = new Int32Array(n + 1);
   let m = 0;
+  let r = 0;
   for (let u = 0; u < n; u++) {
     unitEdgeStart[u] = m;
-    const from = ringStart[unitRingStart[u]], to = ringStart[unitRingStart[u + 1]];
-    for (let q = from; q < to; q++) if (slotOf[q] >= 0) unitEdges[m++] = slotEdge[slotOf[q]];
+    // Each unit's edges in ring order: a unit's rings are contiguous.
+    for (const rEnd = unitRingStart[u + 1]; r < rEnd; r++) {
+      const from = ringStart[r], to = ringStart[r + 1];
+      for (let q = from; q < to; q++) {
+        const a = pointVertex[q], b = pointVertex[q + 1 < to ? q + 1 : from];
+        // A repeated point would be an edge of no length: it adds nothing.
+        if (a === b) continue;
+        const lo = a < b ? a : b, hi = a < b ? b : a;
+        let id = head[lo];
+        while (id >= 0 && edgeB[id] !== hi) id = chain[id];
+        if (id < 0) {
+          id = edgeCount++;
+          edgeA[id] = lo;
+          edgeB[id] = hi;
+          chain[id] = head[lo];
+          head[lo] = id;
+        }
+        unitEdges[m++] = id;
+      }
+    }
   }
   unitEdgeStart[n] = m;
+  edgeA = edgeA.slice(0, edgeCount);
+  edgeB = edgeB.slice(0, edgeCount);
   return { vx, vy, edgeA, edgeB, unitEdgeStart, unitEdges: unitEdges.subarray(0, m), vertexCount, edgeCount };
 }

@@ -33,6 +33,10 @@ const SVG_NS = "http://www.w3.org/2000/svg";
 // not a property of the global object.
 /* global RAW */
 const raw = RAW;
+// The viewer template's build of the engine defines this as true: a
+// deliverable neither reads nor writes the working state in web storage.
+/* global __ZELVO_VIEWER__ */
+const viewerBuild = typeof __ZELVO_VIEWER__ !== "undefined" && __ZELVO_VIEWER__ === true;
 const $ = (id) => document.getElementById(id);
 const fmtInt = new Intl.NumberFormat("de-DE", { maximumFractionDigits: 0 });
 const fmtArea = new Intl.NumberFormat("de-DE", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
@@ -177,6 +181,7 @@ function drawBaseMap() {
     }
     p.setAttribute("data-k", base.keys[g]);
     p.setAttribute("d", data.slice(g ? ends[g - 1] : 0, ends[g]));
+    paintOwnColour(p, base.keys[g]);
     paths[g] = p;
   }
   // The units group holds the unit paths alone, in order.
@@ -200,6 +205,14 @@ function drawBaseMap() {
   if ($("lyBLBorder").checked) drawStateBorders();
   renderSelectionCount();
   renderBasisInfo();
+}
+
+// A unit's own colour (unit dialog) fills it; without one the style's
+// neutral fill shows.
+function paintOwnColour(p, key) {
+  const colour = state.flaechen[key]?.farbe;
+  if (colour) p.setAttribute("fill", colour);
+  else if (p.hasAttribute("fill")) p.removeAttribute("fill");
 }
 
 function drawTerritories() {
@@ -441,6 +454,8 @@ function onViewChange(v) {
   // are untouched.
   scaleUnitStroke(v.scale);
   layers.scaleCities(v.scale);
+  // The view is part of the working state.
+  G.saveSoon?.();
 }
 
 function boxOfPlz(keys) {
@@ -640,12 +655,318 @@ document.addEventListener("click", (e) => {
   if (closer) $(closer.getAttribute("data-close"))?.close();
 });
 
+// ---- map settings: controls <-> map state ------------------------------------------------------
+const LAYER_IDS = { aqua: "lyAqua", rivers: "lyRivers", roadsP: "lyRoadsP", roadsS: "lyRoadsS", cities: "lyCities", landesgrenzen: "lyBLBorder" };
+
+function settingsFromControls() {
+  const num = (id) => Number($(id).value);
+  const ebenen = { ...state.ebenen, staedte: num("lyCityN"), strassenBreite: num("lyRoadW") };
+  for (const [member, id] of Object.entries(LAYER_IDS)) ebenen[member] = $(id).checked;
+  state = {
+    ...state,
+    basis: $("selBasis").value,
+    laender: { D: $("ccD").checked, A: $("ccA").checked, C: $("ccC").checked },
+    linien: { breite: num("lineW"), farbe: $("lineC").value, deckkraft: num("lineO") },
+    hintergrund: $("selBg").value,
+    ebenen,
+  };
+  G.saveSoon();
+}
+
+for (const id of ["selBasis", "ccD", "ccA", "ccC", "selBg", "lineC", ...Object.values(LAYER_IDS)]) on(id, "change", settingsFromControls);
+for (const id of ["lineW", "lineO", "lyCityN", "lyRoadW"]) {
+  on(id, "input", settingsFromControls);
+  on(id, "change", settingsFromControls);
+}
+
+/** Puts the settings of a map state into the controls and shows them (no base map yet). */
+function controlsFromState(st) {
+  $("selBasis").value = st.basis;
+  $("ccD").checked = st.laender.D;
+  $("ccA").checked = st.laender.A;
+  $("ccC").checked = st.laender.C;
+  $("lineW").value = String(st.linien.breite);
+  $("lineC").value = st.linien.farbe;
+  $("lineO").value = String(st.linien.deckkraft);
+  $("selBg").value = st.hintergrund;
+  for (const [member, id] of Object.entries(LAYER_IDS)) $(id).checked = st.ebenen[member];
+  $("lyCityN").value = String(st.ebenen.staedte);
+  $("lyRoadW").value = String(st.ebenen.strassenBreite);
+
+  svg.setAttribute("data-bg", st.hintergrund);
+  applyLineSettings();
+  for (const name of ["aqua", "rivers", "roadsP", "roadsS"]) layers.show(name, st.ebenen[name]);
+  applyCities();
+  applyRoadWidth();
+  borderG.style.display = st.ebenen.landesgrenzen ? "" : "none";
+}
+
+// ---- working state --------------------------------------------------------------------------------
+function rebuildTerritoryOf() {
+  territoryOf.fill(-1);
+  for (const t of state.gebiete) {
+    for (const key of t.plzs) {
+      const i = geo.index.get(key);
+      if (i !== undefined) territoryOf[i] = t.id;
+    }
+  }
+}
+
+/** Replaces the whole map state (already checked) and the selection, and renders all of it. */
+function applyWhole(st, keys) {
+  controlsFromState(st);
+  changeTerritories(st, keys);
+}
+
+/** A change of the territories: the base map loses or regains their postal codes. */
+function changeTerritories(next, keys = selection) {
+  state = next;
+  rebuildTerritoryOf();
+  selection = new Set(keys);
+  drawBaseMap();
+  if (!state.gebiete.some((t) => t.id === currentTerritoryId)) currentTerritoryId = null;
+  renderTerritories();
+  G.saveSoon();
+}
+
+function renderTerritories() {
+  renderTerritoryRows($("gebListe"), state.gebiete, currentTerritoryId, {
+    choose(id) {
+      currentTerritoryId = id;
+      renderTerritories();
+    },
+    open(id) {
+      const t = state.gebiete.find((x) => x.id === id);
+      if (t) zoomToPlz(t.plzs);
+    },
+  });
+  renderTerritoryStatus();
+}
+
+// ---- territories ----------------------------------------------------------------------------------
+function currentTerritory() {
+  const t = state.gebiete.find((x) => x.id === currentTerritoryId);
+  if (!t) G.k("Zuerst ein Gebiet in der Liste anklicken.", true);
+  return t;
+}
+
+function takenNotice(r) {
+  const parts = [];
+  if (r.taken) parts.push(`${fmtInt.format(r.taken)} PLZ aus anderen Gebieten übernommen`);
+  if (r.removed.length) parts.push(`aufgelöst: ${r.removed.join(", ")}`);
+  return parts.length ? " (" + parts.join("; ") + ")" : "";
+}
+
+function guarded(fn) {
+  return async (...args) => {
+    try {
+      await fn(...args);
+    } catch (e) {
+      G.k(e?.message || String(e), true);
+    }
+  };
+}
+
+on("btnGebCreate", "click", guarded(() => {
+  const plzs = selectedPlzs();
+  if (!plzs.length) {
+    G.k("Keine Flächen ausgewählt – zuerst Flächen markieren.", true);
+    return;
+  }
+  const r = createTerritory(state, plzs, { name: $("inpGebName").value, farbe: $("inpGebColor").value });
+  currentTerritoryId = r.territory.id;
+  $("inpGebName").value = "";
+  changeTerritories(r.state, []);
+  G.k(`Gebiet „${r.territory.name}“ angelegt: ${sizeText(r.territory.plzs.length)}${takenNotice(r)}.`);
+}));
+
+on("btnGebAddSel", "click", guarded(() => {
+  const t = currentTerritory();
+  if (!t) return;
+  const own = territoryKey(t.id);
+  const plzs = [];
+  for (const key of selection) if (key !== own) plzs.push(...(shown.get(key)?.territory.plzs ?? base.plzLists[base.groupOf.get(key)]));
+  if (!plzs.length) {
+    G.k("Keine Flächen ausgewählt – zuerst Flächen markieren.", true);
+    return;
+  }
+  const r = addToTerritory(state, t.id, plzs);
+  changeTerritories(r.state, [own]);
+  G.k(`„${t.name}“: ${sizeText(r.territory.plzs.length)}${takenNotice(r)}.`);
+}));
+
+on("btnGebRemoveSel", "click", guarded(() => {
+  const t = currentTerritory();
+  if (!t) return;
+  const r = removeFromTerritory(state, t.id, selectedPlzs());
+  if (!r.count) {
+    G.k("Die Auswahl enthält keine PLZ dieses Gebiets.");
+    return;
+  }
+  changeTerritories(r.state, []);
+  G.k(`${fmtInt.format(r.count)} PLZ aus „${t.name}“ entfernt.`);
+}));
+
+on("btnGebZoom", "click", () => {
+  const t = currentTerritory();
+  if (t) zoomToPlz(t.plzs);
+});
+on("btnGebSelect", "click", () => {
+  const t = currentTerritory();
+  if (t) selectKeys([territoryKey(t.id)], "replace");
+});
+on("btnGebEdit", "click", () => {
+  const t = currentTerritory();
+  if (t) G.openUnitDialog(territoryKey(t.id));
+});
+on("btnGebDelete", "click", guarded(() => {
+  const t = currentTerritory();
+  if (!t) return;
+  changeTerritories(deleteTerritory(state, t.id));
+  G.k(`Gebiet „${t.name}“ aufgelöst.`);
+}));
+on("btnGebReset", "click", guarded(async () => {
+  if (!state.gebiete.length) {
+    G.k("Es gibt keine Gebiete.");
+    return;
+  }
+  if (!(await confirm(`Alle ${state.gebiete.length} Gebiete auflösen? Die Karte zeigt wieder die Flächen der Basiskarte.`))) return;
+  changeTerritories(dissolveAllTerritories(state));
+  G.k("Alle Gebiete aufgelöst.");
+}));
+
+on("btnNeustart", "click", guarded(async () => {
+  if (!(await confirm("Neustart: alle Gebiete, Werte, Standorte und Einstellungen zurücksetzen?"))) return;
+  currentTerritoryId = null;
+  applyWhole(defaultState(), []);
+  G.setTool("pan");
+  G.fitView();
+  // The default state needs no entry: the next change writes one again.
+  autosave.clear();
+  G.k("Alles zurückgesetzt.");
+}));
+
+// ---- unit dialog ------------------------------------------------------------------------------------
+const unitDialog = createUnitDialog({
+  describe(key) {
+    const tid = territoryIdOfKey(key);
+    if (tid !== null) {
+      const t = state.gebiete.find((x) => x.id === tid);
+      if (!t) return null;
+      const d = territoryData(state, t);
+      const st = plzStats(t.plzs, lookup);
+      const pop = st.population ? ` · ${st.partial ? "DE-Einw." : "Einw."} ${fmtInt.format(st.population)}` : "";
+      return {
+        title: "Gebiet bearbeiten", name: t.name, nameEditable: true, wert: d.wert, beschreibung: d.beschreibung,
+        farbe: t.farbe, neutralAllowed: false, info: sizeText(t.plzs.length) + pop,
+      };
+    }
+    const g = base.groupOf.get(key);
+    if (g === undefined) return null;
+    const d = unitData(state, key, base.plzLists[g]);
+    const n = base.memberStart[g + 1] - base.memberStart[g];
+    return {
+      title: "Fläche bearbeiten", name: base.names[g], nameEditable: false, wert: d.wert, beschreibung: d.beschreibung,
+      farbe: d.farbe, neutralAllowed: true, info: `${fmtInt.format(n)} PLZ · Einw. ${fmtInt.format(base.pop[g])}`,
+    };
+  },
+  apply(key, fields) {
+    let next = setData(state, key, { wert: fields.wert, beschreibung: fields.beschreibung, farbe: fields.farbe });
+    const tid = territoryIdOfKey(key);
+    if (tid !== null) {
+      next = updateTerritory(next, tid, { name: fields.name });
+      changeTerritories(next);
+    } else {
+      state = next;
+      paintOwnColour(pathOf(key), key);
+      G.saveSoon();
+    }
+  },
+  report: (m, e) => G.k(m, e),
+});
+
+// ---- autosave ---------------------------------------------------------------------------------------------
+function storage() {
+  try {
+    return window.localStorage;
+  } catch {
+    return null;
+  }
+}
+
+const autosave = createAutosaveStore({
+  storage,
+  key: AUTOSAVE_KEY,
+  text: () => autosaveText(state, selection, tool, view.box),
+  report: (m) => G.k(m, true),
+});
+
+function saveSoon() {
+  if (!starting && !viewerBuild) autosave.saveSoon();
+}
+window.addEventListener("pagehide", () => autosave.flush());
+document.addEventListener("visibilitychange", () => {
+  if (document.visibilityState === "hidden") autosave.flush();
+});
+
+/** Takes the working state of the autosave entry at start; reports an entry it cannot use. */
+function restoreAtStart() {
+  if (viewerBuild) return;
+  const s = storage();
+  let text = null;
+  try {
+    text = s?.getItem(AUTOSAVE_KEY) ?? null;
+  } catch {
+    text = null;
+  }
+  if (!text) return;
+  let r;
+  try {
+    r = readAutosave(text, lookup);
+  } catch (e) {
+    r = { ok: false, error: e?.message || String(e) };
+  }
+  if (r.ok) {
+    applyWhole(r.state, r.selection);
+    G.setTool(r.tool);
+    if (r.view) view.fitBox([r.view.x, r.view.y, r.view.x + r.view.w, r.view.y + r.view.h], 0, 0);
+    else G.fitView();
+    G.k(RESTORE_NOTICE);
+    return;
+  }
+  const kept = keepAside(s, AUTOSAVE_KEY, text);
+  if (kept) {
+    G.k(`${r.error} Er wurde unter „${kept}“ aufbewahrt; es geht mit einem neuen Arbeitsstand weiter.`, true);
+  } else {
+    // It could not be copied: it stays where it is, and nothing overwrites it.
+    autosave.block();
+    G.k(`${r.error} Er bleibt unverändert gespeichert; automatisches Sichern ist bis zum nächsten Start aus.`, true);
+  }
+}
+
 // ---- globals and bridge ---------------------------------------------------------------------------
 G.k = k;
 G.setTool = setTool;
 G.fitView = fitView;
+G.saveSoon = saveSoon;
+G.openUnitDialog = (key) => unitDialog.open(key);
+G.applyState = (s) => {
+  // Checked whole first: a state that cannot be applied changes nothing.
+  const st = validateState(s, lookup);
+  applyWhole(st, selection);
+};
 
 G.zelvoStudioBridge = {
+  capture() {
+    return captureSnapshot(state, selection);
+  },
+  restore(snapshot) {
+    const r = restoreSnapshot(snapshot, lookup);
+    applyWhole(r.state, r.selection);
+  },
+  groupStats(index) {
+    return groupStats(state, index, lookup);
+  },
   selectKeys,
   removeSelection(key) {
     selectKeys([key], "remove");
@@ -653,14 +974,20 @@ G.zelvoStudioBridge = {
   selectionStats,
   selectedNames() {
     const groups = [];
-    for (const key of selection) groups.push(base.groupOf.get(key));
+    const territories = [];
+    for (const key of selection) {
+      if (shown.has(key)) territories.push(shown.get(key).territory.name);
+      else groups.push(base.groupOf.get(key));
+    }
     groups.sort((a, b) => a - b);
-    return groups.map((g) => base.names[g]);
+    return [...groups.map((g) => base.names[g]), ...territories];
   },
   units() {
     return base.units.slice();
   },
   unitPlzs(key) {
+    const t = shown.get(key);
+    if (t) return t.territory.plzs.slice();
     const g = base.groupOf.get(key);
     return g === undefined ? [] : base.plzLists[g].slice();
   },
@@ -671,6 +998,7 @@ G.zelvoStudioBridge = {
       if (i === undefined) continue;
       const g = base.plzGroup[i];
       if (g >= 0) out.add(base.keys[g]);
+      else if (territoryOf[i] >= 0 && shown.has(territoryKey(territoryOf[i]))) out.add(territoryKey(territoryOf[i]));
     }
     return [...out];
   },
@@ -679,10 +1007,14 @@ G.zelvoStudioBridge = {
 
 // ---- start --------------------------------------------------------------------------------------------
 fillSelectOptions();
-applyLineSettings();
-applyRoadWidth();
 renderStaticStatus();
+// The controls follow the state, also where the browser brought back
+// form values of an earlier visit.
+controlsFromState(state);
 drawBaseMap();
+renderTerritories();
 G.setTool("pan");
 G.fitView();
+restoreAtStart();
+starting = false;
 mark("ready");

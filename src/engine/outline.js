@@ -13,9 +13,14 @@
 // not hang the walk: every step either uses up an edge or steps back along
 // the path, and the edges of a dead end are dropped and counted in `loose`.
 
-export function createDissolver(index) {
+/**
+ * @param index the edge index of edge-index.js
+ * @param {{runsAbove?: number}} options groups of more edges than this make
+ *   the border runs (below) if they are not made yet; 0 makes them at once
+ */
+export function createDissolver(index, { runsAbove = 100000 } = {}) {
   const { edgeA, edgeB, unitEdgeStart, unitEdges, vertexCount, edgeCount, vx, vy } = index;
-  const parity = new Uint8Array(edgeCount);
+  const count = new Uint8Array(edgeCount);
   const degree = new Int32Array(vertexCount);
   const adjStart = new Int32Array(vertexCount);
   const adjNext = new Int32Array(vertexCount);
@@ -35,6 +40,118 @@ export function createDissolver(index) {
     return b;
   };
 
+  // A unit's edges in ring order fall into runs: the stretch of border it
+  // shares with one other unit (its partner), and stretches of edges that
+  // occur once over all units (SOLO: the outer border) or in some other way
+  // (MANY: three or more times, or twice in one unit). Within a group, a
+  // run whose partner is a member is inner border, even, and skipped whole
+  // without a look at its edges; a run whose partner is not, and a SOLO
+  // run, holds edges seen once, odd; only MANY edges need counting. Most
+  // edges of a group lie on inner borders, so this saves most of the work.
+  // Making the runs costs about as much as dissolving a whole country by
+  // counting, so they are made for the first group above `runsAbove` edges,
+  // or earlier when the page is idle; until then every edge is counted.
+  // Both ways give the same outline, ring for ring.
+  const SOLO = -1, MANY = -2;
+  let runs = null;
+  if (typeof globalThis.requestIdleCallback === "function") globalThis.requestIdleCallback(() => (runs ??= findRuns()));
+  function findRuns() {
+    const units = unitEdgeStart.length - 1;
+    const seen = new Uint8Array(edgeCount);
+    const firstUnit = new Int32Array(edgeCount);
+    const lastUnit = new Int32Array(edgeCount);
+    for (let u = 0; u < units; u++) {
+      for (let j = unitEdgeStart[u], end = unitEdgeStart[u + 1]; j < end; j++) {
+        const e = unitEdges[j];
+        const s = seen[e];
+        if (s === 0) firstUnit[e] = u;
+        lastUnit[e] = u;
+        seen[e] = s < 3 ? s + 1 : 3;
+      }
+    }
+    const unitRunStart = new Int32Array(units + 1);
+    // At most one run per edge position; cut to size at the end.
+    const runEnd = new Int32Array(unitEdges.length);
+    const runPartner = new Int32Array(unitEdges.length);
+    let r = 0;
+    for (let u = 0; u < units; u++) {
+      unitRunStart[u] = r;
+      let last = 0;
+      for (let j = unitEdgeStart[u], end = unitEdgeStart[u + 1]; j < end; j++) {
+        const e = unitEdges[j];
+        const s = seen[e];
+        const a = firstUnit[e], b = lastUnit[e];
+        const p = s === 1 ? SOLO : s === 2 && a !== b ? (a === u ? b : a) : MANY;
+        if (r > unitRunStart[u] && p === last) {
+          runEnd[r - 1] = j + 1;
+          continue;
+        }
+        runEnd[r] = j + 1;
+        runPartner[r] = p;
+        last = p;
+        r++;
+      }
+    }
+    unitRunStart[units] = r;
+    return { unitRunStart, runEnd: runEnd.slice(0, r), runPartner: runPartner.slice(0, r) };
+  }
+  const member = new Uint8Array(unitEdgeStart.length - 1);
+
+  // Both fill `touched` with the group's edges that may be odd, each at its
+  // first sight, in the order of the members' edges: an edge seen once as
+  // itself, one to be counted as ~e, and return how many. Counting is
+  // branch-free: whether an edge is new or seen is a coin toss the
+  // processor can not predict. A count byte that wraps keeps its parity;
+  // the edge is then listed twice and the second listing, its count reset
+  // by the first, adds nothing.
+  function oddByCounts(members, from, to) {
+    let t = 0;
+    for (let i = from; i < to; i++) {
+      const u = members[i];
+      for (let j = unitEdgeStart[u], end = unitEdgeStart[u + 1]; j < end; j++) {
+        const e = unitEdges[j];
+        const c = count[e];
+        count[e] = c + 1;
+        touched[t] = ~e;
+        t += c === 0 ? 1 : 0;
+      }
+    }
+    return t;
+  }
+
+  // A unit listed twice in the group makes every edge one to be counted.
+  function oddByRuns(members, from, to) {
+    const { unitRunStart, runEnd, runPartner } = runs;
+    let twice = false;
+    for (let i = from; i < to; i++) {
+      if (member[members[i]]) twice = true;
+      member[members[i]] = 1;
+    }
+    let t = 0;
+    for (let i = from; i < to; i++) {
+      const u = members[i];
+      for (let r = unitRunStart[u], rEnd = unitRunStart[u + 1]; r < rEnd; r++) {
+        const p = twice ? MANY : runPartner[r];
+        if (p >= 0 && member[p] === 1) continue;
+        const jEnd = runEnd[r];
+        let j = r > unitRunStart[u] ? runEnd[r - 1] : unitEdgeStart[u];
+        if (p !== MANY) {
+          for (; j < jEnd; j++) touched[t++] = unitEdges[j];
+        } else {
+          for (; j < jEnd; j++) {
+            const e = unitEdges[j];
+            const c = count[e];
+            count[e] = c + 1;
+            touched[t] = ~e;
+            t += c === 0 ? 1 : 0;
+          }
+        }
+      }
+    }
+    for (let i = from; i < to; i++) member[members[i]] = 0;
+    return t;
+  }
+
   /**
    * Dissolves the units `members` (an array or typed array of unit indices,
    * from `from` to `to`) and hands each ring to `ring(vertexIds, start, end)`
@@ -44,29 +161,20 @@ export function createDissolver(index) {
   function dissolve(members, from = 0, to = members.length, ring) {
     let total = 0;
     for (let i = from; i < to; i++) total += unitEdgeStart[members[i] + 1] - unitEdgeStart[members[i]];
+    if (total > runsAbove) runs ??= findRuns();
     touched = grow(touched, total);
-    let t = 0;
-    for (let i = from; i < to; i++) {
-      const u = members[i];
-      for (let j = unitEdgeStart[u]; j < unitEdgeStart[u + 1]; j++) {
-        const e = unitEdges[j];
-        if (parity[e] === 0) {
-          parity[e] = 1;
-          touched[t++] = e;
-        } else if (parity[e] === 1) {
-          parity[e] = 2;
-        } else {
-          parity[e] = 1;
-        }
-      }
-    }
-    // parity: 1 odd, 2 even (0 means not yet seen).
+    const t = runs ? oddByRuns(members, from, to) : oddByCounts(members, from, to);
     odd = grow(odd, t);
     let m = 0;
     for (let i = 0; i < t; i++) {
-      const e = touched[i];
-      if (parity[e] === 1) odd[m++] = e;
-      parity[e] = 0;
+      const x = touched[i];
+      if (x >= 0) {
+        odd[m++] = x;
+      } else {
+        odd[m] = ~x;
+        m += count[~x] & 1;
+        count[~x] = 0;
+      }
     }
 
     // Compact adjacency of the odd edges: per vertex a run in `adj`.

@@ -16,10 +16,16 @@ function tinyRaw(units) {
   return { W: 100, H: 100, mx0: 0, my1: 0, mk: 1, bl: ["x"], lk: ["y"], plz, aqua: [], rivers: [], roadsP: [], roadsS: [], cities: [] };
 }
 
-function outline(raw, keys) {
+// Every edge counted, or inner borders skipped by the border runs.
+const MODES = [
+  ["counted", { runsAbove: Infinity }],
+  ["by border runs", { runsAbove: 0 }],
+];
+
+function outline(raw, keys, options) {
   const geo = loadGeodata(raw);
   const index = buildEdgeIndex(geo);
-  const { dissolve } = createDissolver(index);
+  const { dissolve } = createDissolver(index, options);
   const members = keys.map((k) => geo.index.get(k));
   const rings = [];
   const result = dissolve(members, 0, members.length, (ids, s, e) => {
@@ -53,13 +59,22 @@ test("outlines of small groups", async (t) => {
     { name: "ring with its enclave", units: { D00001: [sq(0, 0, 30), sq(10, 10)], D00002: [sq(10, 10)] }, rings: [4] },
     { name: "ring around a hole alone", units: { D00001: [sq(0, 0, 30), sq(10, 10)] }, keys: ["D00001"], rings: [4, 4] },
     { name: "separate islands", units: { D00001: [sq(0, 0), sq(50, 50)], D00002: [sq(10, 0)] }, rings: [4, 6] },
+    // A unit listed twice counts twice: its own edges are even, the border
+    // it shares with b odd (three times), so b alone is left.
+    { name: "a member listed twice", units: { D00001: [sq(0, 0)], D00002: [sq(10, 0)] }, keys: ["D00001", "D00001", "D00002"], rings: [4] },
+    //  +--+--+--+   a and c do not touch; b between them is not in the
+    //  |a |b |c |   group, so a's and c's borders with b stay
+    //  +--+--+--+
+    { name: "a gap in the row", units: { D00001: [sq(0, 0)], D00002: [sq(10, 0)], D00003: [sq(20, 0)] }, keys: ["D00001", "D00003"], rings: [4, 4] },
   ];
   for (const c of cases) {
-    await t.test(c.name, () => {
-      const { rings, loose } = outline(tinyRaw(c.units), c.keys ?? Object.keys(c.units));
-      assert.equal(loose, 0);
-      assert.deepEqual(rings.map((r) => r.length).sort((a, b) => a - b), c.rings);
-    });
+    for (const [mode, options] of MODES) {
+      await t.test(`${c.name}, ${mode}`, () => {
+        const { rings, loose } = outline(tinyRaw(c.units), c.keys ?? Object.keys(c.units), options);
+        assert.equal(loose, 0);
+        assert.deepEqual(rings.map((r) => r.length).sort((a, b) => a - b), c.rings);
+      });
+    }
   }
 });
 
@@ -67,15 +82,21 @@ test("an outline fills exactly what its members fill (fixture, every base map)",
   const raw = makeFixtureRaw();
   const geo = loadGeodata(raw);
   const index = buildEdgeIndex(geo);
-  const { dissolve } = createDissolver(index);
+  const [counted, byRuns] = MODES.map(([, options]) => createDissolver(index, options).dissolve);
   for (const basis of ["de", "bl", "lk", "gem", "plz1", "plz2", "plz3", "plz4"]) {
     const b = buildBaseMap(geo, basis, { D: true, A: true, C: true });
     for (let g = 0; g < b.count; g++) {
       const rings = [];
-      const { loose } = dissolve(b.members, b.memberStart[g], b.memberStart[g + 1], (ids, s, e) =>
+      const { loose } = counted(b.members, b.memberStart[g], b.memberStart[g + 1], (ids, s, e) =>
         rings.push(Array.from(ids.slice(s, e), (v) => [index.vx[v], index.vy[v]])),
       );
       assert.equal(loose, 0, `${basis} ${b.keys[g]}`);
+      // Both ways give the same rings, in the same order, from the same start.
+      const again = [];
+      byRuns(b.members, b.memberStart[g], b.memberStart[g + 1], (ids, s, e) =>
+        again.push(Array.from(ids.slice(s, e), (v) => [index.vx[v], index.vy[v]])),
+      );
+      assert.deepEqual(again, rings, `${basis} ${b.keys[g]} by border runs`);
       const memberRings = [];
       for (let j = b.memberStart[g]; j < b.memberStart[g + 1]; j++) {
         const rs = raw.plz[geo.keys[b.members[j]]][6];
@@ -135,4 +156,31 @@ test("the vertex table grows when nearly every point is distinct", () => {
   let rings = 0;
   assert.equal(dissolve(all, 0, all.length, () => rings++).loose, 0);
   assert.equal(rings, 2000);
+});
+
+test("an edge listed hundreds of times in a group keeps its parity", async (t) => {
+  //  2        a triangle of edges 0 (0-1), 1 (1-2), 2 (2-0); a second unit
+  //  | \      lists edge 0 again and again: an odd total keeps the
+  //  0--1     triangle, an even one opens it into a loose path
+  const index = (repeats) => ({
+    vx: Int32Array.from([0, 10, 0]),
+    vy: Int32Array.from([0, 0, 10]),
+    edgeA: Int32Array.from([0, 1, 0]),
+    edgeB: Int32Array.from([1, 2, 2]),
+    unitEdgeStart: Int32Array.from([0, 3, 3 + repeats]),
+    unitEdges: Int32Array.from([0, 1, 2, ...new Array(repeats).fill(0)]),
+    vertexCount: 3,
+    edgeCount: 3,
+  });
+  for (const [repeats, rings] of [[254, 1], [255, 0], [256, 1], [511, 0], [512, 1]]) {
+    await t.test(`${repeats + 1} times`, () => {
+      const { dissolve } = createDissolver(index(repeats));
+      const members = [0, 1];
+      const r = dissolve(members, 0, 2, () => {});
+      assert.equal(r.rings, rings);
+      assert.equal(r.loose > 0, rings === 0);
+      // Nothing of the count is left behind for the next group.
+      assert.equal(dissolve([0], 0, 1, () => {}).rings, 1);
+    });
+  }
 });

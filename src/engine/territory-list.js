@@ -11,9 +11,10 @@ export function sizeText(count) {
  * @param {HTMLElement} list
  * @param {Array<{id, name, farbe, plzs}>} gebiete
  * @param {number|null} currentId
- * @param {(id: number) => void} choose called on a click on a row
+ * @param {{choose: (id: number) => void, open: (id: number) => void}} on
+ *   choose: a click on a row; open: a double click (zooms to it)
  */
-export function renderTerritoryRows(list, gebiete, currentId, choose) {
+export function renderTerritoryRows(list, gebiete, currentId, on) {
   const rows = gebiete.map((t) => {
     const row = document.createElement("div");
     row.className = t.id === currentId ? "gitem cur" : "gitem";
@@ -29,7 +30,8 @@ export function renderTerritoryRows(list, gebiete, currentId, choose) {
     meta.className = "meta";
     meta.textContent = sizeText(t.plzs.length);
     row.append(dot, nm, meta);
-    row.addEventListener("click", () => choose(t.id));
+    row.addEventListener("click", () => on.choose(t.id));
+    row.addEventListener("dblclick", () => on.open(t.id));
     return row;
   });
   list.replaceChildren(...rows);

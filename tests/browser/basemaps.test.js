@@ -123,6 +123,7 @@ test("layers and state borders draw and hide without touching the units", async 
     return out;
   });
   for (const [cls, display, children] of result.on) {
+    if (cls === "terr") continue; // territory shapes: this map has no territory
     assert.equal(display, "", `${cls} shown`);
     assert.ok(children > 0, `${cls} drawn`);
   }
