@@ -15,6 +15,8 @@ const DRAG_START_PX = 4;
  * @param {object} hooks
  *   tool(): the current tool name; view: the view (view.js);
  *   click(key, event): a click on the unit with that key;
+ *   place(x, y, event): a click anywhere on the map while the placement
+ *   tool is on (element pixels), instead of a unit click;
  *   rectangle(x0, y0, x1, y1, remove): a finished rectangle, element pixels;
  *   rubberBand(x0, y0, x1, y1) / rubberBand(null): show or hide it;
  *   hover(event) / leave(): pointer moves without a button.
@@ -92,6 +94,11 @@ export function bindMapGestures(svg, hooks) {
   svg.addEventListener("click", (e) => {
     if (swallowClick) {
       swallowClick = false;
+      return;
+    }
+    if (hooks.tool() === "standort") {
+      const [x, y] = local(e);
+      hooks.place(x, y, e);
       return;
     }
     const path = e.target.closest?.("path[data-k]");

@@ -20,6 +20,12 @@ import { createTerritoryShapes } from "./territory-shapes.js";
 import { renderTerritoryRows, sizeText } from "./territory-list.js";
 import { createAutosaveStore, keepAside } from "./autosave-store.js";
 import { createUnitDialog } from "./unit-dialog.js";
+import { installColourModes } from "./colour-modes.js";
+import { installLabels } from "./labels.js";
+import { installSites } from "./sites-panel.js";
+import { installTableView } from "./table-view.js";
+import { installImportPanel } from "./import-panel.js";
+import { installExportPanel } from "./export-panel.js";
 import {
   defaultState, validateState, captureSnapshot, restoreSnapshot, createPlzLookup, autosaveText, readAutosave,
   AUTOSAVE_KEY, RESTORE_NOTICE, createTerritory, addToTerritory, removeFromTerritory, deleteTerritory,
@@ -75,7 +81,11 @@ const layerGroups = {
 };
 layerGroups.aqua.setAttribute("fill-rule", "evenodd");
 const borderG = createGroup(svg, "blBorder");
+// Site circles and labels lie above the layers, the site symbols on top.
+const circlesG = createGroup(svg, "soCircles");
+const labelsG = createGroup(svg, "labels");
 layerGroups.cities = createGroup(svg, "cities");
+const sitesG = createGroup(svg, "sites");
 for (const g of [...Object.values(layerGroups), borderG]) g.style.display = "none";
 const layers = createLayers(raw, layerGroups);
 
@@ -96,6 +106,28 @@ let toolBeforePlacement = "pan";
 let looseEdges = 0;
 
 const view = createView(svg, onViewChange);
+
+// The engine's own events for its feature modules: "drawn" after the map's
+// unit and territory paths were drawn anew, "state" after every change of
+// the map state ({whole: true} when a whole state replaced it), "selection",
+// "view" (the view), "place" (map coordinates of a click with the placement
+// tool).
+const listeners = new Map();
+function onEngine(event, fn) {
+  if (!listeners.has(event)) listeners.set(event, []);
+  listeners.get(event).push(fn);
+}
+function emit(event, arg) {
+  for (const fn of listeners.get(event) ?? []) fn(arg);
+}
+
+// The fill of a unit or territory path, or null for the style's neutral
+// fill. The colour modes replace it (engine.setFill).
+let fillOf = (key) => {
+  const tid = territoryIdOfKey(key);
+  if (tid !== null) return shown.get(key)?.territory.farbe ?? null;
+  return state.flaechen[key]?.farbe || null;
+};
 
 function countriesOn() {
   const on = {};
@@ -181,7 +213,7 @@ function drawBaseMap() {
     }
     p.setAttribute("data-k", base.keys[g]);
     p.setAttribute("d", data.slice(g ? ends[g - 1] : 0, ends[g]));
-    paintOwnColour(p, base.keys[g]);
+    paintFill(p, base.keys[g]);
     paths[g] = p;
   }
   // The units group holds the unit paths alone, in order.
@@ -205,14 +237,23 @@ function drawBaseMap() {
   if ($("lyBLBorder").checked) drawStateBorders();
   renderSelectionCount();
   renderBasisInfo();
+  emit("drawn");
 }
 
-// A unit's own colour (unit dialog) fills it; without one the style's
-// neutral fill shows.
-function paintOwnColour(p, key) {
-  const colour = state.flaechen[key]?.farbe;
+function paintFill(p, key) {
+  const colour = fillOf(key);
   if (colour) p.setAttribute("fill", colour);
   else if (p.hasAttribute("fill")) p.removeAttribute("fill");
+}
+
+/** Paints the fills anew: of the given unit keys, or of every drawn path. */
+function repaintFills(keys = null) {
+  if (keys) {
+    for (const key of keys) if (isDrawn(key)) paintFill(pathOf(key), key);
+    return;
+  }
+  for (let g = 0; g < base.count; g++) paintFill(paths[g], base.keys[g]);
+  for (const [key, s] of shown) paintFill(s.path, key);
 }
 
 function drawTerritories() {
@@ -223,10 +264,10 @@ function drawTerritories() {
     const p = document.createElementNS(SVG_NS, "path");
     p.setAttribute("data-k", key);
     p.setAttribute("d", s.d);
-    p.setAttribute("fill", s.territory.farbe);
     els.push(p);
     shown.set(key, { territory: s.territory, members: s.members, path: p, bbox: s.bbox });
   }
+  for (const [key, s] of shown) paintFill(s.path, key);
   terrG.replaceChildren(...els);
 }
 
@@ -344,6 +385,7 @@ function setSelection(next) {
   for (const key of next) if (!selection.has(key)) pathOf(key).classList.add("sel");
   selection = next;
   renderSelectionCount();
+  emit("selection");
   G.saveSoon();
 }
 
@@ -454,6 +496,7 @@ function onViewChange(v) {
   // are untouched.
   scaleUnitStroke(v.scale);
   layers.scaleCities(v.scale);
+  emit("view", v);
   // The view is part of the working state.
   G.saveSoon?.();
 }
@@ -511,12 +554,12 @@ bindMapGestures(svg, {
   view,
   tool: () => tool,
   click(key, e, path) {
-    if (tool === "standort") return; // placing sites comes with the site list
     if (!unitsG.contains(path) && !terrG.contains(path)) return;
     if (e.altKey) selectKeys([key], "remove");
     else if (e.shiftKey) selectKeys([key], "add");
     else selectKeys([key], selection.has(key) ? "remove" : "add");
   },
+  place: (x, y) => emit("place", view.toMap(x, y)),
   rectangle: (x0, y0, x1, y1, remove) => selectInRect(x0, y0, x1, y1, remove ? "remove" : "add"),
   rubberBand: (x0, y0, x1, y1) => (x0 === null ? (selRect.hidden = true) : showRect(x0, y0, x1, y1)),
   hover,
@@ -715,17 +758,35 @@ function rebuildTerritoryOf() {
 /** Replaces the whole map state (already checked) and the selection, and renders all of it. */
 function applyWhole(st, keys) {
   controlsFromState(st);
-  changeTerritories(st, keys);
+  changeTerritories(st, keys, true);
 }
 
 /** A change of the territories: the base map loses or regains their postal codes. */
-function changeTerritories(next, keys = selection) {
+function changeTerritories(next, keys = selection, whole = false) {
   state = next;
   rebuildTerritoryOf();
   selection = new Set(keys);
   drawBaseMap();
   if (!state.gebiete.some((t) => t.id === currentTerritoryId)) currentTerritoryId = null;
   renderTerritories();
+  emit("state", { whole });
+  G.saveSoon();
+}
+
+/**
+ * The one way for the feature modules to change the map state: `next`
+ * replaces it, then the map renders what the change touches.
+ *   territories: the territories changed (the map is drawn anew);
+ *   repaint: true (every fill) or an array of unit keys whose fill changed.
+ */
+function commit(next, { territories = false, repaint = null } = {}) {
+  if (territories) {
+    changeTerritories(next);
+    return;
+  }
+  state = next;
+  if (repaint) repaintFills(repaint === true ? null : repaint);
+  emit("state", { whole: false });
   G.saveSoon();
 }
 
@@ -877,9 +938,7 @@ const unitDialog = createUnitDialog({
       next = updateTerritory(next, tid, { name: fields.name });
       changeTerritories(next);
     } else {
-      state = next;
-      paintOwnColour(pathOf(key), key);
-      G.saveSoon();
+      commit(next, { repaint: [key] });
     }
   },
   report: (m, e) => G.k(m, e),
@@ -1005,6 +1064,46 @@ G.zelvoStudioBridge = {
   zoomToPlz,
 };
 
+// ---- the feature modules -------------------------------------------------------------------------------
+// They get this one object: they read the state and the drawn map through
+// it, render from the state (never from other modules' controls), and
+// change the state only through commit.
+const engine = {
+  geo, raw, lookup, svg, view,
+  groups: { units: unitsG, territories: terrG, circles: circlesG, labels: labelsG, sites: sitesG },
+  get state() {
+    return state;
+  },
+  get selection() {
+    return selection;
+  },
+  get base() {
+    return base;
+  },
+  get tool() {
+    return tool;
+  },
+  /** "G:<id>" -> {territory, members, path, bbox} of the drawn territory shapes. */
+  territories: () => shown,
+  pathOf, isDrawn, drawnKeys, selectedPlzs, selectKeys, zoomToPlz,
+  zoomToBox: (box) => view.fitBox(box, 0.15, 2500),
+  commit,
+  /** Replaces the whole map state (checked already) and the selection. */
+  replaceWhole: (st, keys = selection) => applyWhole(st, keys),
+  setFill(fn) {
+    fillOf = fn;
+    repaintFills();
+  },
+  repaint: repaintFills,
+  on: onEngine,
+};
+installColourModes(engine);
+installLabels(engine);
+installSites(engine);
+installTableView(engine);
+installImportPanel(engine);
+installExportPanel(engine);
+
 // ---- start --------------------------------------------------------------------------------------------
 fillSelectOptions();
 renderStaticStatus();
@@ -1013,6 +1112,7 @@ renderStaticStatus();
 controlsFromState(state);
 drawBaseMap();
 renderTerritories();
+emit("state", { whole: true });
 G.setTool("pan");
 G.fitView();
 restoreAtStart();

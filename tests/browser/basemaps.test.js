@@ -123,7 +123,8 @@ test("layers and state borders draw and hide without touching the units", async 
     return out;
   });
   for (const [cls, display, children] of result.on) {
-    if (cls === "terr") continue; // territory shapes: this map has no territory
+    // Groups of territories, labels and sites: this map has none of them.
+    if (["terr", "soCircles", "labels", "sites"].includes(cls)) continue;
     assert.equal(display, "", `${cls} shown`);
     assert.ok(children > 0, `${cls} drawn`);
   }
