@@ -26,6 +26,7 @@ import { installSites } from "./sites-panel.js";
 import { installTableView } from "./table-view.js";
 import { installImportPanel } from "./import-panel.js";
 import { installExportPanel } from "./export-panel.js";
+import { installSearchField } from "./search-field.js";
 import {
   defaultState, validateState, captureSnapshot, restoreSnapshot, createPlzLookup, autosaveText, readAutosave,
   AUTOSAVE_KEY, RESTORE_NOTICE, createTerritory, addToTerritory, removeFromTerritory, deleteTerritory,
@@ -1088,6 +1089,8 @@ const engine = {
   pathOf, isDrawn, drawnKeys, selectedPlzs, selectKeys, zoomToPlz,
   zoomToBox: (box) => view.fitBox(box, 0.15, 2500),
   commit,
+  /** Puts back the tool that was on before the placement tool was armed. */
+  endPlacement: () => G.setTool(toolBeforePlacement),
   /** Replaces the whole map state (checked already) and the selection. */
   replaceWhole: (st, keys = selection) => applyWhole(st, keys),
   setFill(fn) {
@@ -1103,6 +1106,7 @@ installSites(engine);
 installTableView(engine);
 installImportPanel(engine);
 installExportPanel(engine);
+installSearchField(engine);
 
 // ---- start --------------------------------------------------------------------------------------------
 fillSelectOptions();
