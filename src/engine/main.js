@@ -171,21 +171,44 @@ function baseMapWithPaths(basis, on) {
   }
   const b = buildBaseMap(geo, basis, on, territoryOf);
   mark("grouped");
+  // A unit that the last drawing of this base map had with the same
+  // postal-code units keeps its path data: a territory edit outlines only
+  // the units it changed.
+  const prev = drawnCache.find((e) => e.basis === basis && e.countries === countries);
   looseEdges = 0;
-  // All path data in one buffer; each unit's part is a slice of the one
-  // text, handed to its element (faster than parsing markup of that size).
-  // Path data is ASCII, so the sink's byte positions are text positions.
+  // The new outlines in one buffer; each unit's part is a slice of the one
+  // text (path data is ASCII, so the sink's byte positions are text
+  // positions).
   const sink = createPathSink();
-  const ends = new Int32Array(b.count);
+  const ds = new Array(b.count);
+  const fresh = [];
   for (let g = 0; g < b.count; g++) {
+    const pg = prev?.base.groupOf.get(b.keys[g]);
+    if (pg !== undefined && sameMembers(prev.base, pg, b, g)) {
+      ds[g] = prev.ds[pg];
+      continue;
+    }
     writeOutline(sink, b, g);
-    ends[g] = sink.length;
+    fresh.push(g, sink.length);
   }
-  const entry = { basis, countries, territoryOf: territoryOf.slice(), base: b, data: sink.join(), ends };
+  const data = sink.join();
+  for (let j = 0, from = 0; j < fresh.length; j += 2) {
+    ds[fresh[j]] = data.slice(from, fresh[j + 1]);
+    from = fresh[j + 1];
+  }
+  const entry = { basis, countries, territoryOf: territoryOf.slice(), base: b, ds };
   if (looseEdges) console.warn(`geodata: ${looseEdges} outline edges without a partner were left out`);
   drawnCache.unshift(entry);
   drawnCache.length = Math.min(drawnCache.length, DRAWN_CACHE_SIZE);
   return entry;
+}
+
+function sameMembers(a, ga, b, gb) {
+  const from = a.memberStart[ga], n = a.memberStart[ga + 1] - from;
+  const start = b.memberStart[gb];
+  if (b.memberStart[gb + 1] - start !== n) return false;
+  for (let j = 0; j < n; j++) if (a.members[from + j] !== b.members[start + j]) return false;
+  return true;
 }
 
 function sameTerritories(t) {
@@ -193,37 +216,54 @@ function sameTerritories(t) {
   return true;
 }
 
+// Unit key -> its path element, and the path data each element was given:
+// a new drawing touches only the elements whose unit or outline changed.
+let pathByKey = new Map();
+const pathData = new WeakMap();
+
+function setPathData(p, d) {
+  if (pathData.get(p) === d) return;
+  p.setAttribute("d", d);
+  pathData.set(p, d);
+}
+
 function drawBaseMap() {
   mark("basemap");
-  const { base: b, data, ends } = baseMapWithPaths($("selBasis").value, countriesOn());
+  const { base: b, ds } = baseMapWithPaths($("selBasis").value, countriesOn());
   base = b;
   mark("outlined");
-  // The path elements of the map before are reused in order: a new `d` on
-  // an element costs less than a new element with its layout object, and
-  // only the surplus is created or removed (in one fragment, one range).
-  const before = paths;
-  const fragment = document.createDocumentFragment();
+  // Elements are kept by unit key; the elements of units that are gone take
+  // the new units (a new `d` on an element costs less than a new element
+  // with its layout object), and only the surplus is created or removed.
+  const old = pathByKey;
+  pathByKey = new Map();
   paths = new Array(base.count);
   for (let g = 0; g < base.count; g++) {
-    let p = before[g];
-    if (p && p.parentNode === unitsG) {
-      if (p.hasAttribute("class")) p.removeAttribute("class");
-    } else {
-      p = document.createElementNS(SVG_NS, "path");
-      fragment.appendChild(p);
+    const p = old.get(base.keys[g]);
+    if (p) {
+      old.delete(base.keys[g]);
+      paths[g] = p;
     }
-    p.setAttribute("data-k", base.keys[g]);
-    p.setAttribute("d", data.slice(g ? ends[g - 1] : 0, ends[g]));
+  }
+  const spare = [...old.values()];
+  const fragment = document.createDocumentFragment();
+  for (let g = 0; g < base.count; g++) {
+    let p = paths[g];
+    if (!p) {
+      p = spare.pop();
+      if (!p) {
+        p = document.createElementNS(SVG_NS, "path");
+        fragment.appendChild(p);
+      }
+      p.setAttribute("data-k", base.keys[g]);
+      paths[g] = p;
+    }
+    if (p.hasAttribute("class")) p.removeAttribute("class");
+    setPathData(p, ds[g]);
     paintFill(p, base.keys[g]);
-    paths[g] = p;
+    pathByKey.set(base.keys[g], p);
   }
-  // The units group holds the unit paths alone, in order.
-  if (before.length > base.count && before[base.count].parentNode === unitsG) {
-    const surplus = document.createRange();
-    surplus.setStartBefore(before[base.count]);
-    surplus.setEndAfter(before[before.length - 1]);
-    surplus.deleteContents();
-  }
+  for (const p of spare) p.remove();
   unitsG.appendChild(fragment);
   drawTerritories();
   mark("drawn");
@@ -243,8 +283,9 @@ function drawBaseMap() {
 
 function paintFill(p, key) {
   const colour = fillOf(key);
-  if (colour) p.setAttribute("fill", colour);
-  else if (p.hasAttribute("fill")) p.removeAttribute("fill");
+  if (colour) {
+    if (p.getAttribute("fill") !== colour) p.setAttribute("fill", colour);
+  } else if (p.hasAttribute("fill")) p.removeAttribute("fill");
 }
 
 /** Paints the fills anew: of the given unit keys, or of every drawn path. */
@@ -258,18 +299,26 @@ function repaintFills(keys = null) {
 }
 
 function drawTerritories() {
+  const old = shown;
   shown = new Map();
   const els = [];
   for (const s of territoryShapes.shapes(state.gebiete, countriesOn())) {
     const key = territoryKey(s.territory.id);
-    const p = document.createElementNS(SVG_NS, "path");
-    p.setAttribute("data-k", key);
-    p.setAttribute("d", s.d);
+    // An unchanged outline keeps its element (the shapes keep their path
+    // data while a territory's postal codes stay the same).
+    let p = old.get(key)?.path;
+    if (!p) {
+      p = document.createElementNS(SVG_NS, "path");
+      p.setAttribute("data-k", key);
+    } else if (p.hasAttribute("class")) p.removeAttribute("class");
+    setPathData(p, s.d);
     els.push(p);
     shown.set(key, { territory: s.territory, members: s.members, path: p, bbox: s.bbox });
   }
   for (const [key, s] of shown) paintFill(s.path, key);
-  terrG.replaceChildren(...els);
+  // Only a change of the list's order or length moves elements.
+  const same = els.length === terrG.childElementCount && els.every((p, i) => terrG.children[i] === p);
+  if (!same) terrG.replaceChildren(...els);
 }
 
 function drawnBox() {
