@@ -19,8 +19,11 @@ export function assemblePage({ template, style, rawText, engine, present }) {
   if (/<\/style/i.test(css)) throw new Error("the style block must not close itself");
 
   const json = oneLine(rawText);
-  const engineText = engine.trim();
-  // A "</script" inside a script text would end the element early.
+  // "</script" would end the inline script early, and "<!--" can start the
+  // parser's escaped script state. The bundler leaves them only inside
+  // string, template and regular-expression literals (the XLSX library
+  // carries "<!--"), where "\x3C" means the same character.
+  const engineText = engine.trim().replace(/<(!--|\/script)/gi, "\\x3C$1");
   for (const [what, text] of [["geodata", json], ["engine", engineText]]) {
     if (/<\/script|<!--/i.test(text)) throw new Error(`${what} script holds "</script" or "<!--"`);
   }

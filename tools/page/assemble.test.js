@@ -28,10 +28,18 @@ test("a pretty-printed geodata file is put on one line", () => {
   assert.equal(inlineScripts(html)[0], 'const RAW={"W":1};');
 });
 
+test("markup-like text in the engine's literals is escaped and keeps its value", () => {
+  const engine = `globalThis.t=["<!--","</SCRIPT>",\`<!--x\`,/<!--/.test("a<!--")];`;
+  const [, text] = inlineScripts(assemblePage({ ...parts, engine }));
+  assert.doesNotMatch(text, /<!--|<\/script/i);
+  const scope = {};
+  new Function("globalThis", text)(scope);
+  assert.deepEqual(scope.t, ["<!--", "</SCRIPT>", "<!--x", true]);
+});
+
 test("unsafe inputs stop the build", () => {
   const bad = [
     { rawText: '{"n":"</script><script>x()"}' },
-    { engine: "a='<!--'" },
     { template: template.replace('<div id="x">', '<div id="x" onclick="x()">') },
     { template: template.replace("<!--@scripts-->", "") },
     { template: template + "<script>x</script>" },

@@ -7,6 +7,7 @@
 //   node tools/page/build.js [--force]
 //   ZELVO_RAW   the geodata file (default build/geodata/raw.json)
 //   ZELVO_PAGE_OUT  output folder (default build/page)
+//   ZELVO_PAGE_DRAFTS=1  include the page files still marked as drafts
 import { build } from "esbuild";
 import { readFileSync, writeFileSync, mkdirSync, existsSync, statSync, readdirSync, copyFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -19,6 +20,7 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const rawPath = resolve(root, process.env.ZELVO_RAW || "build/geodata/raw.json");
 const outDir = resolve(root, process.env.ZELVO_PAGE_OUT || "build/page");
 const force = process.argv.includes("--force");
+const drafts = process.env.ZELVO_PAGE_DRAFTS === "1";
 
 function filesUnder(dir) {
   const out = [];
@@ -42,7 +44,7 @@ const outHtml = join(outDir, "index.html");
 if (!force && existsSync(outHtml)) {
   const built = statSync(outHtml).mtimeMs;
   const stamp = outDir + ".inputs";
-  const same = existsSync(stamp) && readFileSync(stamp, "utf8") === inputs.join("\n") + "\n" + rawPath;
+  const same = existsSync(stamp) && readFileSync(stamp, "utf8") === inputs.join("\n") + "\n" + rawPath + "\ndrafts " + drafts;
   if (same && inputs.every((f) => statSync(f).mtimeMs <= built)) {
     console.log("page build: up to date");
     process.exit(0);
@@ -53,19 +55,23 @@ const rawText = readFileSync(rawPath, "utf8");
 const problems = checkRaw(rawText);
 if (problems.length) fail(`${rawPath} is not a usable geodata set:\n  ${problems.join("\n  ")}`);
 
-const bundle = await build({
-  entryPoints: [join(root, "src/engine/main.js")],
-  bundle: true,
-  format: "iife",
-  target: "es2020",
-  minify: !process.env.ZELVO_PAGE_DEBUG,
-  legalComments: "none",
-  write: false,
-  charset: "utf8",
-});
-const engine = bundle.outputFiles[0].text.trim();
+/** One classic script bundled from an ES module and what it imports. */
+async function bundleScript(entry) {
+  const bundle = await build({
+    entryPoints: [join(root, entry)],
+    bundle: true,
+    format: "iife",
+    target: "es2020",
+    minify: !process.env.ZELVO_PAGE_DEBUG,
+    legalComments: "none",
+    write: false,
+    charset: "utf8",
+  });
+  return bundle.outputFiles[0].text.trim();
+}
+const engine = await bundleScript("src/engine/main.js");
 
-const present = PAGE_FILES.filter((f) => existsSync(join(root, f.source)));
+const present = PAGE_FILES.filter((f) => (drafts || !f.draft) && existsSync(join(root, f.source ?? f.entry)));
 const html = assemblePage({
   template: readFileSync(join(root, "src/page/index.html"), "utf8"),
   style: readFileSync(join(root, "src/page/engine.css"), "utf8"),
@@ -75,7 +81,10 @@ const html = assemblePage({
 });
 
 mkdirSync(outDir, { recursive: true });
-for (const f of present) copyFileSync(join(root, f.source), join(outDir, f.name));
+for (const f of present) {
+  if (f.source) copyFileSync(join(root, f.source), join(outDir, f.name));
+  else writeFileSync(join(outDir, f.name), (await bundleScript(f.entry)) + "\n");
+}
 writeFileSync(outHtml, html);
-writeFileSync(outDir + ".inputs", inputs.join("\n") + "\n" + rawPath);
+writeFileSync(outDir + ".inputs", inputs.join("\n") + "\n" + rawPath + "\ndrafts " + drafts);
 console.log(`page build: ${outHtml} (${(html.length / 1e6).toFixed(2)} M characters, files: ${present.map((f) => f.name).join(", ") || "none besides index.html"})`);
