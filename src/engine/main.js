@@ -1040,7 +1040,8 @@ function restoreAtStart() {
     G.setTool(r.tool);
     if (r.view) view.fitBox([r.view.x, r.view.y, r.view.x + r.view.w, r.view.y + r.view.h], 0, 0);
     else G.fitView();
-    G.k(RESTORE_NOTICE);
+    // What had to be dropped to restore it is said in the same notice.
+    G.k([RESTORE_NOTICE, ...r.warnings].join(" "));
     return;
   }
   const kept = keepAside(s, AUTOSAVE_KEY, text);

@@ -129,6 +129,27 @@ test("a reload finds the working state again and shows the restore notice once; 
   await checkClean(page);
 });
 
+test("what a restore had to drop is said in the restore notice", async () => {
+  const page = await suite.open();
+  await recordNotices(page);
+  await makeTerritory(page, "Mit Lücke");
+  await page.waitForFunction((key) => localStorage.getItem(key)?.includes("Mit Lücke"), ENTRY);
+  // A postal code that the geodata does not know (an entry from another data set).
+  await page.evaluate((key) => {
+    const obj = JSON.parse(localStorage.getItem(key));
+    obj.state.gebiete[0].plzs.push("D00001");
+    localStorage.setItem(key, JSON.stringify(obj));
+  }, ENTRY);
+  await reload(page);
+  const notices = await page.evaluate(() => window.__notices);
+  assert.equal(notices.length, 1);
+  assert.match(notices[0][0], /wiederhergestellt.*Neustart.*1 unbekannte Postleitzahl/);
+  const state = JSON.parse(await capture(page)).state;
+  assert.equal(state.gebiete.length, 1);
+  assert.ok(!state.gebiete[0].plzs.includes("D00001"));
+  await checkClean(page);
+});
+
 test("an unreadable entry is reported and kept aside, never overwritten", async () => {
   const page = await suite.open();
   await recordNotices(page);
