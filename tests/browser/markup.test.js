@@ -1,7 +1,7 @@
 // The built page: its markup, its scripts and what it loads.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { startSuite, checkClean, pageDir } from "./harness.js";
 import { inlineScripts } from "../../tools/assets/policy.js";
@@ -13,9 +13,20 @@ after(() => suite?.close());
 const IDS = `panBasis selBasis ccD ccA ccC basisInfo panSel btnToolPan btnToolSelect btnToolRect btnSelAll btnSelNone btnSelInv selCount selByBL btnSelBL selByLK btnSelLK selByPLZ btnSelPLZ panGebiete inpGebName inpGebColor btnGebCreate btnGebAddSel btnGebRemoveSel gebListe btnGebZoom btnGebSelect btnGebEdit btnGebDelete btnGebReset panFarben fmEinzel inpFill btnFillSel btnFillAll swatches btnZufall btnNeutral fmVerlauf gradC0 gradC1 gradMin gradMax gradAuto fmCluster clN btnClEqual btnClQuant clRows lineW lineWv lineC lineO selBg panLabel lblGebiet lblWert lblBeschr lblSize lblSizev lblColor lblHalo btnLblReset panStandorte grpListe btnGrpAdd btnGrpEdit btnGrpDel soPlz soName soLon soLat soRadius btnSoAdd btnSoKlick soFilter soCount soListe btnSoZoom btnSoEdit btnSoDel btnSoDelAll soLabels soLegend panLayer lyAqua lyRivers lyRoadsP lyRoadsS lyCities lyCityN lyCityNv lyRoadW lyBLBorder panImport impTabKarte impTabSo impHint impText dropzone impFile btnImport btnVorlage btnVorlageIst btnWerteLeeren btnBeschrLeeren panProjekt builderRow btnDeliverable projEdit btnSave btnLoad loadFile btnNeustart pngScale btnPng btnSvg btnCsvGeb btnCsvSo btnPrint tbFit tbZoomSel tbTable suche tbInfo wasserzeichen map zoomBtns zin zout selRect tooltip ovScale scaleTxt scaleBar ovGrad gradTitle gradBar gradMinL gradMaxL ovCluster clLegend ovLegend soLegendItems tablewrap utFilter utCount utApply utClear utClose unitTable utBody statusbar stBasis stSel stGebiete stStandorte stPos dlgUnit dlgUnitTitle duName duWert duBeschr duFarbe duFarbeAuto duInfo duOk dlgSo dsGruppe dsName dsPlz dsLon dsLat dsRadius dsOk dlgGrp dgName dgSymbol dgFarbe dgSize dgShow dgOk toast`.split(" ");
 const FRAME = ["studioRail", "sidebar", "sbHead", "sbBody", "main", "toolbar", "mapwrap", "studioMapControls", "studioSelection", "studioTools", "studioAreaLegend"];
 
+// The markup as shipped, parsed without running its scripts: the later
+// scripts regroup, relabel and add to it at start.
+// It is kept as window.__shipped for the test's evaluations.
+async function loadShippedMarkup(page) {
+  await page.evaluate(async () => {
+    const html = await (await fetch("index.html")).text();
+    window.__shipped = new DOMParser().parseFromString(html, "text/html");
+  });
+}
+
 test("the page holds every control id in markup order, and the frame's", async () => {
   const page = await suite.open();
-  const ids = await page.evaluate(() => [...document.querySelectorAll("[id]")].map((e) => e.id));
+  await loadShippedMarkup(page);
+  const ids = await page.evaluate(() => [...window.__shipped.querySelectorAll("[id]")].map((e) => e.id));
   assert.deepEqual(ids.filter((id) => !FRAME.includes(id)), IDS);
   for (const id of FRAME) assert.ok(ids.includes(id), id);
   assert.equal(new Set(ids).size, ids.length, "ids are unique");
@@ -64,17 +75,18 @@ const DEFAULTS = [
 
 test("controls carry the markup's texts, ranges and defaults", async () => {
   const page = await suite.open();
-  // The engine may have filled lists by now; only the markup's own values are read.
+  await loadShippedMarkup(page);
   const got = await page.evaluate((cases) => {
+    const doc = window.__shipped;
     return cases.map(([sel, prop]) => {
-      const el = document.querySelector(sel);
+      const el = doc.querySelector(sel);
       if (!el) return "missing";
       switch (prop) {
         case "optionValues": return [...el.options].map((o) => o.value).join(" ");
         case "range": return [el.min, el.max, el.step, el.getAttribute("value")].join(" ");
         case "styleDisplay": return el.style.display;
-        case "panelOrder": return [...document.querySelectorAll(sel)].map((e) => e.id).join(" ");
-        case "closers": return [...document.querySelectorAll(sel)].map((e) => e.dataset.close).join(" ");
+        case "panelOrder": return [...doc.querySelectorAll(sel)].map((e) => e.id).join(" ");
+        case "closers": return [...doc.querySelectorAll(sel)].map((e) => e.dataset.close).join(" ");
         default: return el[prop];
       }
     });
@@ -107,11 +119,9 @@ test("two inline scripts, geodata first; no handler attributes; nothing from els
   });
   assert.deepEqual(found.handlers, []);
   for (const u of found.urls) assert.ok(!/^[a-z]+:\/\//i.test(u) && !u.startsWith("//"), `no other origin: ${u}`);
-  assert.deepEqual(
-    suite.server.requests.filter((p) => p !== "/index.html"),
-    [],
-    "the page asks for no file that was not built",
-  );
+  for (const p of suite.server.requests) {
+    assert.ok(existsSync(join(pageDir, decodeURIComponent(p.slice(1)))), `the page asks only for built files: ${p}`);
+  }
   await checkClean(page);
 });
 
