@@ -40,7 +40,8 @@ export function createUnitDialog({ describe, apply, report }) {
   }
 
   function ok() {
-    if (openKey === null) return;
+    // "Übernehmen" of a closed dialog (a script's click) applies nothing.
+    if (openKey === null || !$("dlgUnit").open) return;
     const wert = parseNumber($("duWert").value);
     if (wert === undefined) {
       report("Der Wert ist keine Zahl (Beispiel: 12345,67).", true);
@@ -64,6 +65,10 @@ export function createUnitDialog({ describe, apply, report }) {
 
   $("duOk").addEventListener("click", ok);
   $("duFarbe").addEventListener("input", () => ($("duFarbeAuto").checked = false));
-  $("dlgUnit").addEventListener("close", () => (openKey = null));
+  // The close event comes a task later, maybe after the dialog was opened
+  // again for another item, which must keep its item.
+  $("dlgUnit").addEventListener("close", () => {
+    if (!$("dlgUnit").open) openKey = null;
+  });
   return { open };
 }

@@ -245,6 +245,29 @@ test("the unit dialog gives a unit its own colour and data; neutral takes the co
   await checkClean(page);
 });
 
+test("the unit dialog reopened at once keeps its new item; a closed dialog applies nothing", async () => {
+  const page = await suite.open();
+  const [a, b] = await page.evaluate(() => zelvoStudioBridge.units().filter((u) => u.key.startsWith("D")).slice(0, 2).map((u) => u.key));
+  const result = await page.evaluate(async ([a, b]) => {
+    // Closed and opened again within one task: the close event comes later.
+    openUnitDialog(a);
+    document.querySelector('#dlgUnit [data-close="dlgUnit"]').click();
+    openUnitDialog(b);
+    await new Promise((r) => setTimeout(r, 20));
+    document.getElementById("duWert").value = "5";
+    document.getElementById("duOk").click();
+    // A script's click on "Übernehmen" of the closed dialog.
+    openUnitDialog(a);
+    document.getElementById("duWert").value = "9";
+    document.getElementById("dlgUnit").close();
+    document.getElementById("duOk").click();
+    const f = zelvoStudioBridge.capture().state.flaechen;
+    return [f[a] ?? null, f[b] ?? null];
+  }, [a, b]);
+  assert.deepEqual(result, [null, 5]);
+  await checkClean(page);
+});
+
 test("Zoom and a double click on a row bring the current territory into view", async () => {
   const page = await suite.open();
   const de = (await units(page)).filter(([k]) => k.startsWith("D")).slice(0, 1);
