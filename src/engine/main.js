@@ -28,7 +28,7 @@ import { installImportPanel } from "./import-panel.js";
 import { installExportPanel } from "./export-panel.js";
 import { installSearchField } from "./search-field.js";
 import {
-  defaultState, validateState, captureSnapshot, restoreSnapshot, createPlzLookup, autosaveText, readAutosave,
+  defaultState, validateState, captureSnapshot, snapshotJson, restoreSnapshot, createPlzLookup, autosaveText, readAutosave,
   AUTOSAVE_KEY, RESTORE_NOTICE, createTerritory, addToTerritory, removeFromTerritory, deleteTerritory,
   dissolveAllTerritories, updateTerritory, territoryKey, territoryIdOfKey, plzStats, groupStats, setData,
   unitData, territoryData,
@@ -98,7 +98,7 @@ let state = defaultState();
 // "G:<id>" -> {territory, members, path, bbox} of the territory shapes drawn.
 let shown = new Map();
 let currentTerritoryId = null;
-// Nothing is saved while the engine is still starting: a start alone is no
+// Nothing is saved while the page is still starting: a start alone is no
 // change of the working state.
 let starting = true;
 let selection = new Set();
@@ -1010,13 +1010,26 @@ const autosave = createAutosaveStore({
   report: (m) => G.k(m, true),
 });
 
+// After a start without usable saved work, moving the view or switching the tool
+// alone writes no entry: the next start would announce a restored working
+// state that the user never made. The first change of the map state or the
+// selection does.
+let freshStart = null; // the snapshot text of such a start, until the first change
+
 function saveSoon() {
-  if (!starting && !viewerBuild) autosave.saveSoon();
+  if (starting || viewerBuild) return;
+  if (freshStart !== null) {
+    if (snapshotJson(state, selection) === freshStart) return;
+    freshStart = null;
+  }
+  autosave.saveSoon();
 }
 window.addEventListener("pagehide", () => autosave.flush());
 document.addEventListener("visibilitychange", () => {
   if (document.visibilityState === "hidden") autosave.flush();
 });
+
+let restoredAtStart = false;
 
 /** Takes the working state of the autosave entry at start; reports an entry it cannot use. */
 function restoreAtStart() {
@@ -1036,6 +1049,7 @@ function restoreAtStart() {
     r = { ok: false, error: e?.message || String(e) };
   }
   if (r.ok) {
+    restoredAtStart = true;
     applyWhole(r.state, r.selection);
     G.setTool(r.tool);
     if (r.view) view.fitBox([r.view.x, r.view.y, r.view.x + r.view.w, r.view.y + r.view.h], 0, 0);
@@ -1170,5 +1184,13 @@ emit("state", { whole: true });
 G.setTool("pan");
 G.fitView();
 restoreAtStart();
-starting = false;
+// The page's later scripts set up their parts before the document is
+// loaded (the studio's fresh start puts the map on paper): that too is the
+// start, not a change of the user's work.
+function endStart() {
+  starting = false;
+  if (!restoredAtStart) freshStart = snapshotJson(state, selection);
+}
+if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", endStart, { once: true });
+else endStart();
 mark("ready");

@@ -129,6 +129,20 @@ test("a reload finds the working state again and shows the restore notice once; 
   await checkClean(page);
 });
 
+test("after a fresh start, view and tool alone write no entry; the first change of the work does", async () => {
+  const page = await suite.open();
+  await page.evaluate(() => {
+    document.getElementById("zin").click();
+    window.dispatchEvent(new Event("resize"));
+    setTool("select");
+  });
+  await page.waitForTimeout(700);
+  assert.equal(await entry(page), null);
+  await page.evaluate(() => zelvoStudioBridge.selectKeys([zelvoStudioBridge.units()[0].key], "replace"));
+  await page.waitForFunction((key) => !!localStorage.getItem(key), ENTRY);
+  await checkClean(page);
+});
+
 test("what a restore had to drop is said in the restore notice", async () => {
   const page = await suite.open();
   await recordNotices(page);
@@ -164,8 +178,8 @@ test("an unreadable entry is reported and kept aside, never overwritten", async 
     await page.evaluate(([key, text]) => localStorage.setItem(key, text), [ENTRY, text]);
     await reload(page);
     const notices = await page.evaluate(() => window.__notices);
-    assert.equal(notices.length, 1, what);
-    assert.equal(notices[0][1], true, `${what}: reported as an error`);
+    assert.equal(notices.length, 1, `${what}: ${JSON.stringify(notices)}`);
+    assert.equal(notices[0][1], true, `${what}: reported as an error: ${JSON.stringify(notices)}`);
     const aside = await page.evaluate((text) => Object.keys(localStorage).filter((k) => k !== "zelvo_html" && localStorage.getItem(k) === text), text);
     assert.equal(aside.length, 1, `${what}: kept aside once`);
     assert.ok(notices[0][0].includes(aside[0]), `${what}: the notice names where it is`);
@@ -200,7 +214,11 @@ test("Neustart asks first and then resets to the default state", async () => {
   assert.equal(await capture(page), changed, "declined: nothing changes");
   answer = true;
   await page.evaluate(() => document.getElementById("btnNeustart").click());
-  await page.waitForFunction((text) => JSON.stringify(zelvoStudioBridge.capture()) === text, fresh);
+  // The default state: the markup's dark background, whatever a fresh
+  // start in the studio's light theme showed.
+  const defaults = JSON.parse(fresh);
+  defaults.state.hintergrund = "dark";
+  await page.waitForFunction((text) => JSON.stringify(zelvoStudioBridge.capture()) === text, JSON.stringify(defaults));
   assert.deepEqual(asked, ["confirm", "confirm"]);
   assert.equal(await page.inputValue("#selBasis"), "plz2");
   assert.equal(await page.locator("#gebListe > .gitem").count(), 0);

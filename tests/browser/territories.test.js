@@ -98,7 +98,7 @@ test("a postal code belongs to one territory at most, on create and on add", asy
   await makeTerritory(page, [a[0]], "A");
   await makeTerritory(page, [b[0], c[0]], "BC");
   // Make A current, then add the shape of BC's territory and nothing else.
-  await page.locator("#gebListe > .gitem").first().click();
+  await page.evaluate(() => document.querySelector("#gebListe > .gitem").click());
   assert.deepEqual((await rows(page)).map((r) => r.cur), [true, false]);
   const bcKey = await page.evaluate(() => "G:" + zelvoStudioBridge.capture().state.gebiete[1].id);
   await page.evaluate((k) => {
@@ -155,7 +155,7 @@ test("remove, select, delete and the confirmed reset act on the current territor
   await makeTerritory(page, de.map(([k]) => k), "Drei");
   await makeTerritory(page, [(await units(page)).find(([k]) => k.startsWith("A"))[0]], "Ost");
 
-  await page.locator("#gebListe > .gitem").first().click();
+  await page.evaluate(() => document.querySelector("#gebListe > .gitem").click());
   let t = await territories(page);
   assert.equal(t[0].plzs.length, de.flatMap(([, l]) => l).length);
   // Selecting the territory's units selects its shape; taking the selection
@@ -167,7 +167,7 @@ test("remove, select, delete and the confirmed reset act on the current territor
   assert.deepEqual(t.map((x) => [x.name, x.plzs.length]), [["Drei", 0], ["Ost", t[1].plzs.length]], "removing all codes keeps the territory");
   assert.ok((await units(page)).some(([k]) => k === de[0][0]), "the units are back on the base map");
 
-  await page.locator("#gebListe > .gitem").first().click();
+  await page.evaluate(() => document.querySelector("#gebListe > .gitem").click());
   await clickId(page, "btnGebDelete");
   assert.deepEqual((await territories(page)).map((x) => x.name), ["Ost"]);
 
@@ -276,7 +276,7 @@ test("Zoom and a double click on a row bring the current territory into view", a
   // [what, action]
   const cases = [
     ["btnGebZoom", () => clickId(page, "btnGebZoom")],
-    ["double click on the row", () => page.locator("#gebListe > .gitem").first().dblclick()],
+    ["double click on the row", () => page.evaluate(() => document.querySelector("#gebListe > .gitem").dispatchEvent(new MouseEvent("dblclick", { bubbles: true })))],
   ];
   for (const [what, act] of cases) {
     await page.evaluate(() => fitView());

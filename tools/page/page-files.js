@@ -6,12 +6,12 @@
 // page only when ZELVO_PAGE_DRAFTS=1: work in progress stays out of the
 // page that the other tests and the host see.
 export const PAGE_FILES = [
-  { name: "zelvo-logo.svg", source: "src/page/zelvo-logo.svg", draft: true },
-  { name: "studio.css", source: "src/page/studio.css", draft: true },
+  { name: "zelvo-logo.svg", source: "src/page/zelvo-logo.svg" },
+  { name: "studio.css", source: "src/page/studio.css" },
   { name: "update-status.css", source: "src/page/update-status.css" },
   { name: "native-export.js", source: "src/page/native-export.js", script: true },
   { name: "update-status.js", source: "src/page/update-status.js", script: true },
-  { name: "studio-history.js", entry: "src/history/main.js", script: true, draft: true },
-  { name: "studio.js", entry: "src/studio/main.js", script: true, draft: true },
+  { name: "studio-history.js", entry: "src/history/main.js", script: true },
+  { name: "studio.js", entry: "src/studio/main.js", script: true },
   { name: "changelog.json", source: "src/page/changelog.json" },
 ];
