@@ -27,6 +27,22 @@ export const SITE_FIELDS = [
 ];
 const FIELDS = { karte: MAP_FIELDS, standorte: SITE_FIELDS };
 
+const FIELD_LABELS = {
+  plz: "PLZ", gebiet: "Gebiet", wert: "Wert", beschreibung: "Beschreibung", farbe: "Farbe",
+  gruppe: "Gruppe", name: "Name", lon: "Längengrad", lat: "Breitengrad", radius: "Radius (km)",
+};
+
+/**
+ * The columns one kind reads, in the order taken without a heading line,
+ * each with the heading parts that name it.
+ * @returns {{label: string, headings: string[]}[]}
+ */
+export function expectedColumns(kind) {
+  const fields = FIELDS[kind];
+  if (!fields) throw new RangeError(`unknown import kind ${kind}`);
+  return fields.map(([field, candidates]) => ({ label: FIELD_LABELS[field], headings: candidates.slice() }));
+}
+
 export const SHEET_MAP = "Karte";
 export const SHEET_SITES = "Standorte";
 

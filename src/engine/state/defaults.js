@@ -32,8 +32,9 @@ export function defaultState() {
     fuellfarbe: "#2e5a87",
     verlauf: { von: "#f2f7fb", bis: "#0b4d8c", min: null, max: null, auto: true },
     // One upper bound per class (null: not set yet); the last class also
-    // holds every value above its bound.
-    klassen: { anzahl: 5, grenzen: [null, null, null, null, null] },
+    // holds every value above its bound. One colour per class, null where
+    // the class takes its colour from the gradient's two colours.
+    klassen: { anzahl: 5, grenzen: [null, null, null, null, null], farben: [null, null, null, null, null] },
     linien: { breite: 0.8, farbe: "#ffffff", deckkraft: 0.9 },
     hintergrund: "dark",
     beschriftung: { gebiet: false, wert: false, beschreibung: false, groesse: 11, farbe: "#ffffff", kontur: true },

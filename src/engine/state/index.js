@@ -14,7 +14,7 @@ export {
   updateTerritory, territoryByName, territoryOwners, territoryKey, territoryIdOfKey, plzStats, groupStats,
 } from "./territories.js";
 export {
-  setData, setDataMany, unitData, territoryData, clearValues, clearDescriptions, neutralColours,
+  setData, setDataMany, setColours, unitData, territoryData, clearValues, clearDescriptions, neutralColours,
   setLabelPosition, resetLabelPositions,
 } from "./unit-data.js";
 export { addGroup, ensureGroup, updateGroup, deleteGroup, addSite, updateSite, deleteSite, deleteAllSites } from "./sites.js";

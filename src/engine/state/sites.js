@@ -6,7 +6,7 @@ import { SYMBOLS, RANGES, DEFAULT_GROUP_NAME } from "./defaults.js";
 import { normaliseColour, PALETTE } from "./colours.js";
 import { snapToRange } from "./validate.js";
 import { nextId, nameKey } from "./territories.js";
-import { plzDisplay } from "./keys.js";
+import { plzDisplay, isPostalKey } from "./keys.js";
 
 function groupFields(base, patch) {
   const g = { ...base };
@@ -84,7 +84,12 @@ function siteFields(state, base, patch) {
   }
   // Postal keys are written as users write codes ("A-1010"): the digits
   // are the code's digits, and the country stays visible.
-  if (patch.plzKey !== undefined) s.plz = patch.plzKey ? plzDisplay(patch.plzKey) : "";
+  if (patch.plzKey !== undefined) {
+    // Only a postal key gives the written form its code's digits; anything
+    // else would be cut into a wrong code without a word.
+    if (patch.plzKey && !isPostalKey(patch.plzKey)) throw new Error(`„${patch.plzKey}“ ist kein Postleitzahl-Schlüssel.`);
+    s.plz = patch.plzKey ? plzDisplay(patch.plzKey) : "";
+  }
   if (patch.name !== undefined) s.name = String(patch.name);
   if (patch.lon !== undefined || patch.lat !== undefined) {
     const lon = coordinate(patch.lon ?? null, 180, "Längengrad");

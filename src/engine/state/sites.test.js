@@ -38,6 +38,8 @@ test("sites: postal code or coordinates, group by id, deleted with their group",
     [{ g: 1, lon: 200, lat: 1 }, /keine gültige Koordinate/],
     [{ g: 1, lon: NaN, lat: 1 }, /keine gültige Koordinate/],
     [{ g: 1, plzKey: "D10115", radius: -1 }, /Umkreis/],
+    [{ g: 1, plzKey: "Berlin" }, /kein Postleitzahl-Schlüssel/],
+    [{ g: 1, plzKey: "10115" }, /kein Postleitzahl-Schlüssel/],
   ];
   for (const [fields, msg] of cases) assert.throws(() => addSite(s, fields), msg, JSON.stringify(fields));
   assert.equal(updateSite(s, 1, { g: 2 }).orte[0].g, 2);

@@ -69,6 +69,29 @@ export function setDataMany(state, keys, patch) {
   return { ...state, flaechen: flaechen ?? state.flaechen, gebiete: gebiete ?? state.gebiete };
 }
 
+/**
+ * Gives many units and territories a colour each (the random colours):
+ * [[key, "#rrggbb"], ...], one copy of the table for all of them.
+ */
+export function setColours(state, pairs) {
+  let flaechen = null;
+  let gebiete = null;
+  for (const [key, colour] of pairs) {
+    const farbe = normaliseColour(colour);
+    if (!farbe) throw new Error("Ungültige Farbe.");
+    const tid = territoryIdOfKey(key);
+    if (tid !== null) {
+      gebiete ??= state.gebiete.slice();
+      const i = gebiete.findIndex((t) => t.id === tid);
+      if (i >= 0) gebiete[i] = { ...gebiete[i], farbe };
+      continue;
+    }
+    flaechen ??= copyDict(state.flaechen);
+    putEntry(flaechen, key, { ...EMPTY, ...flaechen[key], farbe });
+  }
+  return { ...state, flaechen: flaechen ?? state.flaechen, gebiete: gebiete ?? state.gebiete };
+}
+
 /** The data a unit shows: its own, else what its postal keys hold. */
 export function unitData(state, key, plzs = []) {
   const own = state.flaechen[key];

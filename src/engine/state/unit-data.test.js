@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { defaultState } from "./defaults.js";
 import { createTerritory } from "./territories.js";
-import { setData, setDataMany, unitData, territoryData, clearValues, clearDescriptions, neutralColours, resetLabelPositions, setLabelPosition } from "./unit-data.js";
+import { setData, setDataMany, setColours, unitData, territoryData, clearValues, clearDescriptions, neutralColours, resetLabelPositions, setLabelPosition } from "./unit-data.js";
 
 test("set and clear members of a unit's data; empty entries go", () => {
   const s0 = defaultState();
@@ -62,4 +62,17 @@ test("clearing values, descriptions, colours and label positions", () => {
   assert.deepEqual(l.beschriftungPos.D10, [10, 21]);
   assert.throws(() => setLabelPosition(s, "D10", NaN, 1), /Ungültige Position/);
   assert.deepEqual(Object.keys(resetLabelPositions(l).beschriftungPos), []);
+});
+
+test("setColours gives each unit and territory its own colour in one go", () => {
+  let s = createTerritory(defaultState(), ["D10115"], { name: "T", farbe: "#111111" }).state;
+  s = setData(s, "D80331", { wert: 4 });
+  const before = JSON.stringify({ ...s, flaechen: { ...s.flaechen } });
+  const out = setColours(s, [["D80331", "#ABCDEF"], ["D20095", "#00ff00"], ["G:1", "#222222"], ["G:9", "#333333"]]);
+  assert.deepEqual({ ...out.flaechen.D80331 }, { wert: 4, beschreibung: "", farbe: "#abcdef" }, "the value stays");
+  assert.equal(out.flaechen.D20095.farbe, "#00ff00");
+  assert.equal(out.gebiete[0].farbe, "#222222");
+  assert.equal(out.gebiete.length, 1, "an unknown territory is passed over");
+  assert.equal(JSON.stringify({ ...s, flaechen: { ...s.flaechen } }), before, "input untouched");
+  assert.throws(() => setColours(s, [["D1", "rot"]]), /Ungültige Farbe/);
 });

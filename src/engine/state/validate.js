@@ -254,6 +254,13 @@ export function readState(obj, options = {}) {
   if (!Array.isArray(rawBounds)) fail(`${q("klassen.grenzen")} ist keine Liste.`);
   const grenzen = [];
   for (let i = 0; i < anzahl; i++) grenzen.push(optionalNumber(rawBounds[i], `klassen.grenzen[${i}]`));
+  const rawColours = klassen.farben === undefined ? [] : klassen.farben;
+  if (!Array.isArray(rawColours)) fail(`${q("klassen.farben")} ist keine Liste.`);
+  const farben = [];
+  for (let i = 0; i < anzahl; i++) {
+    const c = rawColours[i];
+    farben.push(c === undefined || c === null || c === "" ? null : colour(c, null, `klassen.farben[${i}]`));
+  }
 
   const gruppen = groups(list(obj, "gruppen"));
   const state = {
@@ -272,7 +279,7 @@ export function readState(obj, options = {}) {
       max: optionalNumber(verlauf.max, "verlauf.max"),
       auto: bool(verlauf.auto, true, "verlauf.auto"),
     },
-    klassen: { anzahl, grenzen },
+    klassen: { anzahl, grenzen, farben },
     linien: {
       breite: ranged(linien.breite, RANGES.lineW, "linien.breite"),
       farbe: colour(linien.farbe, d.linien.farbe, "linien.farbe"),

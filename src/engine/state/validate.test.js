@@ -116,3 +116,12 @@ test("dictionary keys cannot reach the prototype", () => {
   assert.equal(out.flaechen.toString.wert, 2);
   assert.equal({}.wert, undefined);
 });
+
+test("class settings: bounds and colours follow the class count; colours are checked", () => {
+  const out = validateState({ klassen: { anzahl: 3, grenzen: [1, null, 5, 9], farben: ["#ABCDEF", null, "", "#000000"] } });
+  assert.deepEqual(out.klassen, { anzahl: 3, grenzen: [1, null, 5], farben: ["#abcdef", null, null] });
+  assert.deepEqual(validateState({ klassen: { anzahl: 2 } }).klassen, { anzahl: 2, grenzen: [null, null], farben: [null, null] }, "files without colours");
+  assert.throws(() => validateState({ klassen: { farben: ["rot"] } }), /klassen\.farben\[0\]/);
+  assert.throws(() => validateState({ klassen: { farben: "#ffffff" } }), /keine Liste/);
+  assert.throws(() => validateState({ klassen: { grenzen: [Infinity] } }), /klassen\.grenzen\[0\]/);
+});

@@ -1,0 +1,45 @@
+// Small DOM helpers shared by the shell's steps. The engine bridge and the
+// undo history are looked up at every use: either may be replaced or appear
+// after the shell has started.
+
+export const $ = (id) => document.getElementById(id);
+
+export const bridge = () => window.zelvoStudioBridge;
+export const history = () => window.zelvoStudioHistory;
+
+/**
+ * A new element with attributes and children. Texts always go in as text
+ * nodes, so a name typed by the user or read from a file never becomes
+ * markup.
+ */
+export function el(tag, attrs = {}, children = []) {
+  const node = document.createElement(tag);
+  for (const [name, value] of Object.entries(attrs)) {
+    if (value !== undefined && value !== null && value !== false) node.setAttribute(name, value === true ? "" : String(value));
+  }
+  for (const child of children) node.append(child);
+  return node;
+}
+
+/** Lets the engine apply a control whose value a script has just written. */
+export function sendChange(node) {
+  node.dispatchEvent(new Event("change", { bubbles: true }));
+}
+
+/** Clicks an engine control; a control that is not there is passed over. */
+export function clickId(id) {
+  $(id)?.click();
+}
+
+/** Runs `fn` on every mutation batch of `node`; nothing when it is missing. */
+export function watch(node, options, fn) {
+  if (!node) return null;
+  const observer = new MutationObserver(fn);
+  observer.observe(node, options);
+  return observer;
+}
+
+/** The trimmed text of the first match below `node`, "" when there is none. */
+export function textOf(node, selector) {
+  return (node.querySelector(selector)?.textContent ?? "").trim();
+}

@@ -1,0 +1,57 @@
+"use strict";
+// The studio shell: presents the map engine's controls in the studio frame.
+// It drives the engine only through its controls, its list rows, bubbling
+// `change` events and the engine bridge, and follows it by watching what
+// the engine renders. It runs once, as the page's last script; the steps
+// below run in this order, each connecting its own watches.
+import { icon } from "./icons.js";
+import { buildRail } from "./rail.js";
+import { createSectionSwitch } from "./sections.js";
+import { applyStoredTheme, applyFreshBackground, toggleTheme } from "./theme.js";
+import { buildMirrors } from "./mirrors.js";
+import { buildAreaLegend, syncLegend } from "./area-legend.js";
+import { buildTableTabs } from "./table-tabs.js";
+import { buildZoomGroup } from "./zoom-group.js";
+import { buildPanelIcons } from "./panel-icons.js";
+import { removeEmoji } from "./emoji.js";
+import { installShortcuts } from "./shortcuts.js";
+
+function start() {
+  // A deliverable's viewer and a page without the engine get no studio.
+  if (document.body.classList.contains("viewer")) return;
+  if (!window.zelvoStudioBridge) return;
+
+  // The operations the steps share. The lasso (`setLasso`) joins them with
+  // the tool bar work; until then the lasso shortcut does nothing.
+  const shell = { showSection: createSectionSwitch(), icon, syncLegend, toggleTheme };
+
+  // 1 the rail: logo tile, section buttons, spacer, theme button
+  buildRail(shell);
+  // 2 the stored theme, then the background of a fresh start
+  applyStoredTheme();
+  applyFreshBackground();
+  // 3 the opening section
+  shell.showSection("karte", false);
+  // 4 the mirrored base-map select and country switches
+  buildMirrors();
+  // 5 the tool bar with undo and redo        (these three come with the
+  // 6 the lasso overlay and pointer handling   tool bar, lasso and
+  // 7 the selection bar and Alt-click removal  selection bar work)
+  // 8 the area legend and the target select
+  buildAreaLegend();
+  // 9 the table tabs
+  buildTableTabs();
+  // 10 the zoom group and the table button
+  buildZoomGroup();
+  // 11 the panel icons
+  buildPanelIcons();
+  // 12 the emoji removal, after the icons took the emoji's places
+  removeEmoji();
+  // 13 the regrouped territory and site panels (both come with the
+  // 14 the row actions and highlights of lists    panel work)
+  // 15 the unified search (comes with the search work)
+  // 16 the keyboard shortcuts
+  installShortcuts(shell);
+}
+
+start();
