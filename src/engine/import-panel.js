@@ -12,13 +12,12 @@ const $ = (id) => document.getElementById(id);
 const FILE_TYPES = /\.(xlsx|csv|txt|tsv)$/i;
 export const PIPELINE_LABEL = "Große Datei über Pipeline importieren…";
 
-/** The hint of one kind: its columns and the headings that name them. */
+/** The hint of one kind: its columns and the heading parts that name them. */
 export function importHint(kind) {
   const cols = expectedColumns(kind);
   const list = cols.map((c) => c.label).join(" · ");
-  const names = cols.map((c) => `${c.label}: ${c.headings.map((h) => `„${h}…“`).join("/")}`).join("; ");
-  const what = kind === "karte" ? "Kartendaten" : "Standorte";
-  return `${what} – Spalten: ${list}. Erkannte Überschriften (Teil des Namens genügt): ${names}. Ohne Überschriftenzeile gilt diese Reihenfolge; Dezimalkomma erlaubt.`;
+  const parts = cols.map((c) => c.headings.join("/")).join(", ");
+  return `Spalten: ${list}. Überschriften erkannt am Wortteil: ${parts}. Ohne Überschriftenzeile in dieser Reihenfolge; Dezimalkomma erlaubt.`;
 }
 
 export function installImportPanel(engine) {

@@ -5,10 +5,10 @@
 // laying out even two thousand rows of fields takes about a second. The
 // list is therefore windowed: only the rows in and around the visible part
 // of the scrolling table exist, between two spacer rows that keep the
-// scroll height. The territory rows (last) and the rows of selected units
+// scroll height. The territory rows (first) and the rows of selected units
 // are always built, at their places in the list, so that whatever sorts the
 // rows into territories and selection (the shell's view tabs) finds all of
-// them.
+// them; hidden territory rows take no room, which the window allows for.
 import { setData, unitData, territoryData } from "./state/unit-data.js";
 import { territoryIdOfKey } from "./state/territories.js";
 import { normaliseColour } from "./state/colours.js";
@@ -35,7 +35,7 @@ export function installTableView(engine) {
   let rows = null;
   let shownRows = [];
   let indexOfKey = new Map(); // key -> position in shownRows
-  let firstTerritory = 0; // position of the first territory row in shownRows
+  let territoryCount = 0; // territory rows, at the start of shownRows
   let filterText = "";
   // Entries of "Gebiet zuordnen" not yet applied: unit key -> text.
   const pending = new Map();
@@ -60,13 +60,13 @@ export function installTableView(engine) {
     const out = [];
     const b = engine.base;
     const lower = lowerOf(b);
-    for (let g = 0; g < b.units.length; g++) {
-      const u = b.units[g];
-      out.push({ key: u.key, name: u.name, lower: lower[g], count: u.count, territory: false });
-    }
     for (const [key, s] of engine.territories()) {
       const name = s.territory.name;
       out.push({ key, name, lower: name.toLowerCase(), count: s.territory.plzs.length, territory: true });
+    }
+    for (let g = 0; g < b.units.length; g++) {
+      const u = b.units[g];
+      out.push({ key: u.key, name: u.name, lower: lower[g], count: u.count, territory: false });
     }
     rows = out;
     for (const key of pending.keys()) if (!engine.isDrawn(key)) pending.delete(key);
@@ -76,10 +76,10 @@ export function installTableView(engine) {
     const f = filterText.trim().toLowerCase();
     shownRows = f ? rows.filter((r) => r.lower.includes(f)) : rows;
     indexOfKey = new Map();
-    firstTerritory = shownRows.length;
+    territoryCount = 0;
     for (let i = 0; i < shownRows.length; i++) {
       indexOfKey.set(shownRows[i].key, i);
-      if (shownRows[i].territory && firstTerritory > i) firstTerritory = i;
+      if (shownRows[i].territory) territoryCount = i + 1;
     }
     const count = $("utCount");
     if (count) {
@@ -164,30 +164,46 @@ export function installTableView(engine) {
     const sc = scroller();
     const h = rowHeight || 26;
     const headH = $("unitTable")?.tHead?.offsetHeight ?? 0;
-    const top = Math.max(0, (sc?.scrollTop ?? 0) - headH);
+    // The territory rows stand first and are always built; a view that
+    // hides them leaves them no height, so the unit rows begin after
+    // whatever room they really take.
+    const top = Math.max(0, (sc?.scrollTop ?? 0) - headH - territoryHeight());
     const viewH = sc?.clientHeight || 300;
-    const from = Math.max(0, Math.floor(top / h) - OVERSCAN);
-    const to = Math.min(n, Math.ceil((top + viewH) / h) + OVERSCAN);
+    const T = territoryCount;
+    const from = Math.min(n, T + Math.max(0, Math.floor(top / h) - OVERSCAN));
+    const to = Math.min(n, T + Math.ceil((top + viewH) / h) + OVERSCAN);
     return [from, to];
   }
 
-  /** Ascending positions to build: the window, the territories, the selection. */
-  function builtPositions(from, to) {
-    const n = shownRows.length;
-    const extra = [];
-    for (let i = Math.max(firstTerritory, to); i < n; i++) extra.push(i);
-    const sel = engine.selection;
-    if (sel.size <= PIN_LIMIT) {
-      for (const key of sel) {
-        const i = indexOfKey.get(key);
-        if (i !== undefined && (i < from || i >= to) && i < firstTerritory) extra.push(i);
-      }
+  /** The room the built territory rows take now (none when hidden). */
+  function territoryHeight() {
+    const tb = body();
+    if (!tb || !territoryCount) return 0;
+    let sum = 0;
+    let seen = 0;
+    for (const tr of tb.children) {
+      if (seen >= territoryCount) break;
+      if (!tr.dataset.k) continue;
+      sum += tr.offsetHeight;
+      seen++;
     }
+    return sum;
+  }
+
+  /** Ascending positions to build: the territories, the window, the selection. */
+  function builtPositions(from, to) {
     const out = [];
-    for (let i = from; i < Math.min(to, n); i++) out.push(i);
+    for (let i = 0; i < Math.min(territoryCount, from); i++) out.push(i);
+    for (let i = from; i < to; i++) out.push(i);
+    const sel = engine.selection;
+    if (sel.size > PIN_LIMIT) return out;
+    const extra = [];
+    for (const key of sel) {
+      const i = indexOfKey.get(key);
+      if (i !== undefined && i >= territoryCount && (i < from || i >= to)) extra.push(i);
+    }
     if (!extra.length) return out;
-    for (const i of extra) if (i < from || i >= to) out.push(i);
-    return [...new Set(out)].sort((a, b) => a - b);
+    return out.concat(extra).sort((a, b) => a - b);
   }
 
   // Every rendering replaces the rows; a field being edited keeps focus

@@ -88,11 +88,11 @@ test("tabs choose the kind; the hint names the columns each kind reads", async (
   }));
   let v = await look();
   assert.deepEqual([v.karte, v.so], [true, false]);
-  for (const col of ["PLZ", "Gebiet", "Wert", "Beschreibung", "Farbe", "„umsatz…“"]) assert.ok(v.hint.includes(col), col);
+  for (const col of ["PLZ", "Gebiet", "Wert", "Beschreibung", "Farbe", "umsatz", "postleit"]) assert.ok(v.hint.includes(col), col);
   await clickId(page, "impTabSo");
   v = await look();
   assert.deepEqual([v.karte, v.so], [false, true]);
-  for (const col of ["Gruppe", "PLZ", "Name", "Längengrad", "Breitengrad", "Radius"]) assert.ok(v.hint.includes(col), col);
+  for (const col of ["Gruppe", "PLZ", "Name", "Längengrad", "Breitengrad", "Radius", "umkreis"]) assert.ok(v.hint.includes(col), col);
   assert.equal(await page.locator("#panImport button", { hasText: "Pipeline" }).count(), 0, "no pipeline button without the host");
   await checkClean(page);
 });
