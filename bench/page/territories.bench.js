@@ -35,7 +35,7 @@ async function ROUND(n) {
 const suite = await startSuite();
 try {
   const page = await suite.open();
-  for (const [basis, n] of [["plz2", 10], ["plz5", 10], ["plz5", 2000]]) {
+  for (const [basis, n] of [["plz2", 10], ["plz5", 10], ["plz5", 500], ["plz5", 2000]]) {
     await page.evaluate((b) => {
       const s = document.getElementById("selBasis");
       s.value = b;
