@@ -129,6 +129,51 @@ test("a reload finds the working state again and shows the restore notice once; 
   await checkClean(page);
 });
 
+test("a reload brings back sites, colours, values and labels as they were drawn", async () => {
+  const page = await suite.open();
+  await recordNotices(page);
+  await makeTerritory(page, "Mit allem");
+  await page.evaluate(() => {
+    const set = (id, value) => {
+      const el = document.getElementById(id);
+      if (el.type === "checkbox" || el.type === "radio") el.checked = value;
+      else el.value = value;
+      el.dispatchEvent(new Event("change", { bubbles: true }));
+    };
+    const key = zelvoStudioBridge.units().find((u) => u.key.startsWith("D")).key;
+    openUnitDialog(key);
+    document.getElementById("duWert").value = "12,5";
+    document.getElementById("duOk").click();
+    set("soPlz", "10115");
+    set("soName", "Mitte");
+    set("soRadius", "25");
+    document.getElementById("btnSoAdd").click();
+    set("lblGebiet", true);
+    set("lblWert", true);
+    document.querySelector('input[name=fm][value="verlauf"]').click();
+  });
+  await page.waitForFunction((key) => localStorage.getItem(key)?.includes("Mitte") && localStorage.getItem(key).includes("verlauf"), ENTRY);
+  const drawn = () =>
+    page.evaluate(() => ({
+      fills: [...document.querySelectorAll("#map path[data-k]")].slice(0, 400).map((p) => p.getAttribute("fill")).join(),
+      sites: document.querySelectorAll("#map .soSym").length,
+      labels: document.querySelectorAll("#map .labels text").length,
+      legend: document.getElementById("ovGrad").hidden || getComputedStyle(document.getElementById("ovGrad")).display === "none",
+    }));
+  const before = await capture(page);
+  const shown = await drawn();
+  await reload(page);
+  assert.equal(await capture(page), before);
+  assert.deepEqual(await drawn(), shown);
+  assert.equal(shown.sites, 1);
+  assert.ok(shown.labels > 0);
+  assert.equal(shown.legend, false, "the gradient legend shows");
+  const notices = await page.evaluate(() => window.__notices);
+  assert.equal(notices.length, 1);
+  assert.match(notices[0][0], /wiederhergestellt/);
+  await checkClean(page);
+});
+
 test("after a fresh start, view and tool alone write no entry; the first change of the work does", async () => {
   const page = await suite.open();
   await page.evaluate(() => {
