@@ -17,9 +17,11 @@ import { createLayers, createGroup } from "./layers.js";
 import { scaleFor } from "./scale-bar.js";
 import { bindMapGestures } from "./gestures.js";
 import { createTerritoryShapes } from "./territory-shapes.js";
-import { renderTerritoryRows, sizeText } from "./territory-list.js";
+import { sizeText } from "./territory-list.js";
 import { createAutosaveStore, keepAside } from "./autosave-store.js";
 import { createUnitDialog } from "./unit-dialog.js";
+import { installTerritoryPanel } from "./territory-panel.js";
+import { guarded } from "./guarded.js";
 import { installColourModes } from "./colour-modes.js";
 import { installLabels } from "./labels.js";
 import { installSites } from "./sites-panel.js";
@@ -29,8 +31,7 @@ import { installExportPanel } from "./export-panel.js";
 import { installSearchField } from "./search-field.js";
 import {
   defaultState, validateState, captureSnapshot, snapshotJson, restoreSnapshot, createPlzLookup, autosaveText, readAutosave,
-  AUTOSAVE_KEY, RESTORE_NOTICE, createTerritory, addToTerritory, removeFromTerritory, deleteTerritory,
-  dissolveAllTerritories, updateTerritory, territoryKey, territoryIdOfKey, plzStats, groupStats, setData,
+  AUTOSAVE_KEY, RESTORE_NOTICE, updateTerritory, territoryKey, territoryIdOfKey, plzStats, groupStats, setData,
   unitData, territoryData,
 } from "./state/index.js";
 
@@ -97,7 +98,6 @@ let paths = []; // group index -> its path element
 let state = defaultState();
 // "G:<id>" -> {territory, members, path, bbox} of the territory shapes drawn.
 let shown = new Map();
-let currentTerritoryId = null;
 // Nothing is saved while the page is still starting: a start alone is no
 // change of the working state.
 let starting = true;
@@ -417,12 +417,6 @@ function renderSelectionCount() {
 
 function renderStaticStatus() {
   setField($("stStandorte"), "Standorte: ", "0");
-}
-
-function renderTerritoryStatus() {
-  let plz = 0;
-  for (const t of state.gebiete) plz += t.plzs.length;
-  setField($("stGebiete"), "Gebiete: ", fmtInt.format(state.gebiete.length), sizeText(plz));
 }
 
 // ---- selection ------------------------------------------------------------------
@@ -817,8 +811,6 @@ function changeTerritories(next, keys = selection, whole = false) {
   rebuildTerritoryOf();
   selection = new Set(keys);
   drawBaseMap();
-  if (!state.gebiete.some((t) => t.id === currentTerritoryId)) currentTerritoryId = null;
-  renderTerritories();
   emit("state", { whole });
   G.saveSoon();
 }
@@ -827,11 +819,13 @@ function changeTerritories(next, keys = selection, whole = false) {
  * The one way for the feature modules to change the map state: `next`
  * replaces it, then the map renders what the change touches.
  *   territories: the territories changed (the map is drawn anew);
+ *   selection: with territories, the unit keys selected afterwards (else the
+ *   units still drawn stay selected);
  *   repaint: true (every fill) or an array of unit keys whose fill changed.
  */
-function commit(next, { territories = false, repaint = null } = {}) {
+function commit(next, { territories = false, selection: keys = selection, repaint = null } = {}) {
   if (territories) {
-    changeTerritories(next);
+    changeTerritories(next, keys);
     return;
   }
   state = next;
@@ -840,115 +834,9 @@ function commit(next, { territories = false, repaint = null } = {}) {
   G.saveSoon();
 }
 
-function renderTerritories() {
-  renderTerritoryRows($("gebListe"), state.gebiete, currentTerritoryId, {
-    choose(id) {
-      currentTerritoryId = id;
-      renderTerritories();
-    },
-    open(id) {
-      const t = state.gebiete.find((x) => x.id === id);
-      if (t) zoomToPlz(t.plzs);
-    },
-  });
-  renderTerritoryStatus();
-}
-
-// ---- territories ----------------------------------------------------------------------------------
-function currentTerritory() {
-  const t = state.gebiete.find((x) => x.id === currentTerritoryId);
-  if (!t) G.k("Zuerst ein Gebiet in der Liste anklicken.", true);
-  return t;
-}
-
-function takenNotice(r) {
-  const parts = [];
-  if (r.taken) parts.push(`${fmtInt.format(r.taken)} PLZ aus anderen Gebieten übernommen`);
-  if (r.removed.length) parts.push(`aufgelöst: ${r.removed.join(", ")}`);
-  return parts.length ? " (" + parts.join("; ") + ")" : "";
-}
-
-function guarded(fn) {
-  return async (...args) => {
-    try {
-      await fn(...args);
-    } catch (e) {
-      G.k(e?.message || String(e), true);
-    }
-  };
-}
-
-on("btnGebCreate", "click", guarded(() => {
-  const plzs = selectedPlzs();
-  if (!plzs.length) {
-    G.k("Keine Flächen ausgewählt – zuerst Flächen markieren.", true);
-    return;
-  }
-  const r = createTerritory(state, plzs, { name: $("inpGebName").value, farbe: $("inpGebColor").value });
-  currentTerritoryId = r.territory.id;
-  $("inpGebName").value = "";
-  changeTerritories(r.state, []);
-  G.k(`Gebiet „${r.territory.name}“ angelegt: ${sizeText(r.territory.plzs.length)}${takenNotice(r)}.`);
-}));
-
-on("btnGebAddSel", "click", guarded(() => {
-  const t = currentTerritory();
-  if (!t) return;
-  const own = territoryKey(t.id);
-  const plzs = [];
-  for (const key of selection) if (key !== own) plzs.push(...(shown.get(key)?.territory.plzs ?? base.plzLists[base.groupOf.get(key)]));
-  if (!plzs.length) {
-    G.k("Keine Flächen ausgewählt – zuerst Flächen markieren.", true);
-    return;
-  }
-  const r = addToTerritory(state, t.id, plzs);
-  changeTerritories(r.state, [own]);
-  G.k(`„${t.name}“: ${sizeText(r.territory.plzs.length)}${takenNotice(r)}.`);
-}));
-
-on("btnGebRemoveSel", "click", guarded(() => {
-  const t = currentTerritory();
-  if (!t) return;
-  const r = removeFromTerritory(state, t.id, selectedPlzs());
-  if (!r.count) {
-    G.k("Die Auswahl enthält keine PLZ dieses Gebiets.");
-    return;
-  }
-  changeTerritories(r.state, []);
-  G.k(`${fmtInt.format(r.count)} PLZ aus „${t.name}“ entfernt.`);
-}));
-
-on("btnGebZoom", "click", () => {
-  const t = currentTerritory();
-  if (t) zoomToPlz(t.plzs);
-});
-on("btnGebSelect", "click", () => {
-  const t = currentTerritory();
-  if (t) selectKeys([territoryKey(t.id)], "replace");
-});
-on("btnGebEdit", "click", () => {
-  const t = currentTerritory();
-  if (t) G.openUnitDialog(territoryKey(t.id));
-});
-on("btnGebDelete", "click", guarded(() => {
-  const t = currentTerritory();
-  if (!t) return;
-  changeTerritories(deleteTerritory(state, t.id));
-  G.k(`Gebiet „${t.name}“ aufgelöst.`);
-}));
-on("btnGebReset", "click", guarded(async () => {
-  if (!state.gebiete.length) {
-    G.k("Es gibt keine Gebiete.");
-    return;
-  }
-  if (!(await confirm(`Alle ${state.gebiete.length} Gebiete auflösen? Die Karte zeigt wieder die Flächen der Basiskarte.`))) return;
-  changeTerritories(dissolveAllTerritories(state));
-  G.k("Alle Gebiete aufgelöst.");
-}));
-
+// ---- Neustart -----------------------------------------------------------------------------------
 on("btnNeustart", "click", guarded(async () => {
   if (!(await confirm("Neustart: alle Gebiete, Werte, Standorte und Einstellungen zurücksetzen?"))) return;
-  currentTerritoryId = null;
   applyWhole(defaultState(), []);
   G.setTool("pan");
   G.fitView();
@@ -1151,6 +1039,8 @@ const engine = {
   /** "G:<id>" -> {territory, members, path, bbox} of the drawn territory shapes. */
   territories: () => shown,
   pathOf, isDrawn, drawnKeys, selectedPlzs, selectKeys, zoomToPlz,
+  /** The postal keys of a drawn unit or territory (the list itself: do not change it). */
+  unitPlzs: (key) => shown.get(key)?.territory.plzs ?? base.plzLists[base.groupOf.get(key)] ?? [],
   zoomToBox: (box) => view.fitBox(box, 0.15, 2500),
   commit,
   /** Puts back the tool that was on before the placement tool was armed. */
@@ -1164,6 +1054,7 @@ const engine = {
   repaint: repaintFills,
   on: onEngine,
 };
+installTerritoryPanel(engine);
 installColourModes(engine);
 installLabels(engine);
 installSites(engine);
@@ -1179,7 +1070,6 @@ renderStaticStatus();
 // form values of an earlier visit.
 controlsFromState(state);
 drawBaseMap();
-renderTerritories();
 emit("state", { whole: true });
 G.setTool("pan");
 G.fitView();
