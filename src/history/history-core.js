@@ -19,6 +19,8 @@ export const MAX_UNDO_STEPS = 30;
  * @param {(snapshot: object) => void} o.restore makes the engine equal to a snapshot
  * @param {() => void} [o.changed] runs after every new step, undo and redo
  * @param {{set: Function, clear: Function}} [o.timers] setTimeout and clearTimeout
+ * @param {number} [o.delay] debounce of a burst of triggers, in ms
+ * @param {number} [o.limit] most undo steps kept
  * @param {boolean} [o.starting] records nothing until `finishStart` (see there)
  */
 export function createHistory({

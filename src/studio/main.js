@@ -17,9 +17,10 @@ import { removeEmoji } from "./emoji.js";
 import { installShortcuts } from "./shortcuts.js";
 
 function start() {
-  // A deliverable's viewer and a page without the engine get no studio.
+  // A deliverable's viewer gets no studio. Without the engine bridge the
+  // shell still builds: the studio design shows no panel without it, and
+  // every step that asks the bridge copes with its absence.
   if (document.body.classList.contains("viewer")) return;
-  if (!window.zelvoStudioBridge) return;
 
   // The operations the steps share. The lasso (`setLasso`) joins them with
   // the tool bar work; until then the lasso shortcut does nothing.

@@ -1,6 +1,6 @@
 // The studio shell's own controls: zoom group, icons, emoji removal and the
-// keyboard shortcuts; and that nothing of the shell runs in the viewer or
-// without the engine bridge.
+// keyboard shortcuts; that nothing of the shell runs in the viewer, and
+// that it still builds without the engine bridge.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean } from "./harness.js";
@@ -214,7 +214,8 @@ test("Ctrl Z and Ctrl Y undo and redo outside fields, not in a field or behind a
 // ---- where the shell does nothing -------------------------------------------------------------------
 
 // The page with the body marked `viewer` before any script runs, or with the
-// engine's bridge swallowed, as a page without it.
+// engine's bridge kept out of sight (as `__hiddenBridge`, for the test alone),
+// as a page without it.
 async function openVariant(kind) {
   const context = await suite.browser.newContext({ viewport: { width: 1200, height: 800 } });
   const page = await context.newPage();
@@ -232,7 +233,7 @@ async function openVariant(kind) {
       await route.fulfill({ response, body: html });
     });
   } else {
-    await page.addInitScript(() => Object.defineProperty(window, "zelvoStudioBridge", { configurable: true, get: () => undefined, set: () => {} }));
+    await page.addInitScript(() => Object.defineProperty(window, "zelvoStudioBridge", { configurable: true, get: () => undefined, set: (v) => (window.__hiddenBridge = v) }));
   }
   await page.goto(suite.server.url + "index.html");
   await page.waitForFunction(() => document.readyState === "complete");
@@ -241,26 +242,64 @@ async function openVariant(kind) {
   return page;
 }
 
-for (const kind of ["viewer", "no bridge"]) {
-  test(`nothing of the shell runs: ${kind}`, async () => {
-    const page = await openVariant(kind);
-    const seen = await page.evaluate(() => ({
-      viewer: document.body.classList.contains("viewer"),
-      rail: document.getElementById("studioRail").children.length,
-      controls: document.getElementById("studioMapControls").children.length,
-      legend: document.getElementById("studioAreaLegend").children.length,
-      zoom: document.getElementById("zoomBtns").children.length,
-      tabs: !!document.getElementById("studioTableTabs"),
-      shown: document.querySelectorAll(".studio-visible, .studio-legacy, .studio-collapsed, svg.sicon").length,
-      emoji: document.getElementById("btnSoKlick").textContent,
-      bg: document.getElementById("selBg").value,
-    }));
-    assert.deepEqual(seen, { viewer: kind === "viewer", rail: 0, controls: 0, legend: 0, zoom: 2, tabs: false, shown: 0, emoji: "📍 Per Klick auf Karte platzieren", bg: "dark" });
-    const before = await page.evaluate(() => document.getElementById("btnToolSelect").classList.contains("active"));
-    await page.keyboard.press("v");
-    assert.equal(await page.evaluate(() => document.getElementById("btnToolSelect").classList.contains("active")), before, "no shortcut");
-    const violations = await page.evaluate(() => window.__violations);
-    await page.closeAll();
-    assert.deepEqual([...page.problems, ...violations], []);
+test("nothing of the shell runs in the viewer", async () => {
+  const page = await openVariant("viewer");
+  const seen = await page.evaluate(() => ({
+    viewer: document.body.classList.contains("viewer"),
+    rail: document.getElementById("studioRail").children.length,
+    controls: document.getElementById("studioMapControls").children.length,
+    legend: document.getElementById("studioAreaLegend").children.length,
+    zoom: document.getElementById("zoomBtns").children.length,
+    tabs: !!document.getElementById("studioTableTabs"),
+    shown: document.querySelectorAll(".studio-visible, .studio-legacy, .studio-collapsed, svg.sicon").length,
+    emoji: document.getElementById("btnSoKlick").textContent,
+    bg: document.getElementById("selBg").value,
+  }));
+  assert.deepEqual(seen, { viewer: true, rail: 0, controls: 0, legend: 0, zoom: 2, tabs: false, shown: 0, emoji: "📍 Per Klick auf Karte platzieren", bg: "dark" });
+  const before = await page.evaluate(() => document.getElementById("btnToolSelect").classList.contains("active"));
+  await page.keyboard.press("v");
+  assert.equal(await page.evaluate(() => document.getElementById("btnToolSelect").classList.contains("active")), before, "no shortcut");
+  const violations = await page.evaluate(() => window.__violations);
+  await page.closeAll();
+  assert.deepEqual([...page.problems, ...violations], []);
+});
+
+// Without the bridge the panels would stay hidden if the shell did not run.
+test("without the engine bridge the shell still builds; the legend shows the rows' meta, Auswahl no row", async () => {
+  const page = await openVariant("no bridge");
+  const built = await page.evaluate(() => ({
+    rail: document.querySelectorAll("#studioRail > button").length,
+    shown: [...document.querySelectorAll(".pan.studio-visible")].map((p) => p.id),
+    tabs: !!document.getElementById("studioTableTabs"),
+    history: typeof window.zelvoStudioHistory,
+  }));
+  assert.deepEqual(built, { rail: 9, shown: ["panBasis"], tabs: true, history: "undefined" });
+
+  // A territory made through the engine's own controls; the test drives the
+  // selection through the hidden bridge, the shell never sees it.
+  await page.evaluate(() => {
+    const b = window.__hiddenBridge;
+    b.selectKeys(b.units().filter((u) => u.key.startsWith("D")).slice(0, 2).map((u) => u.key), "replace");
+    document.getElementById("inpGebName").value = "Nord";
+    document.getElementById("btnGebCreate").click();
   });
-}
+  await page.waitForTimeout(30);
+  const legend = await page.evaluate(() => ({
+    entries: [...document.querySelectorAll("#studioAreaLegend button")].map((b) => [b.querySelector(".label").textContent, b.querySelector(".meta").textContent]),
+    row: [document.querySelector("#gebListe .gitem .nm").textContent.trim(), document.querySelector("#gebListe .gitem .meta").textContent.trim()],
+  }));
+  assert.deepEqual(legend.entries, [legend.row]);
+
+  await page.evaluate(() => window.__hiddenBridge.selectKeys(window.__hiddenBridge.units().slice(0, 3).map((u) => u.key), "add"));
+  await page.evaluate(() => document.getElementById("tbTable").click());
+  await page.waitForFunction(() => document.querySelector("#utBody .nm"));
+  await page.evaluate(() => document.querySelector('#studioTableTabs [data-view="selected"]').click());
+  const shownRows = await page.evaluate(() => [...document.querySelectorAll("#utBody tr")].filter((r) => r.querySelector(".nm") && r.style.display !== "none").length);
+  assert.equal(shownRows, 0, "no selected names without the bridge");
+
+  await page.keyboard.press("v");
+  assert.ok(await page.evaluate(() => document.getElementById("btnToolSelect").classList.contains("active")), "shortcuts work");
+  const violations = await page.evaluate(() => window.__violations);
+  await page.closeAll();
+  assert.deepEqual([...page.problems, ...violations], []);
+});

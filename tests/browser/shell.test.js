@@ -124,8 +124,7 @@ test("a fresh light start draws on paper without an undo step; dark or saved wor
   assert.equal(await background(fresh), "paper");
   assert.equal(await fresh.evaluate(() => document.body.classList.contains("studio-dark")), false);
   await fresh.waitForTimeout(250); // past the history's debounce
-  const undo = await canUndo(fresh);
-  if (undo !== null) assert.equal(undo, false, "the start's background is no undo step");
+  assert.equal(await canUndo(fresh), false, "the start's background is no undo step");
   // Saved work for the next case: the engine's own autosave of a white background.
   await fresh.evaluate(() => {
     const bg = document.getElementById("selBg");
