@@ -36,14 +36,18 @@ function unitValue(st, base, g) {
 export function installColourModes(engine) {
   // ---- the scale of the current state and map ----
   let scale = null;
+  // The members the scale is made of: a change elsewhere (sites, labels,
+  // lines) keeps it, rather than reading every unit's data again.
+  const scaleInputs = (st) => [st.flaechen, st.gebiete, st.farbmodus, st.verlauf, st.klassen];
 
   /** Values of the drawn units and territories, and what the mode makes of them. */
   function currentScale() {
     const st = engine.state;
     const base = engine.base;
     const shown = engine.territories();
-    if (scale && scale.state === st && scale.base === base && scale.shown === shown) return scale;
-    const next = { state: st, base, shown, values: st.farbmodus === "einzel" ? new Map() : valuesOf(st), mode: st.farbmodus };
+    const inputs = scaleInputs(st);
+    if (scale && scale.base === base && scale.shown === shown && inputs.every((v, i) => v === scale.inputs[i])) return scale;
+    const next = { inputs, base, shown, values: st.farbmodus === "einzel" ? new Map() : valuesOf(st), mode: st.farbmodus };
     const values = [...next.values.values()];
     if (st.farbmodus === "verlauf") {
       next.ends = gradientEnds(values, st.verlauf);
@@ -182,7 +186,10 @@ export function installColourModes(engine) {
     const v = parseNumber(input.value);
     if (v === undefined) {
       G.k(`„${input.value}“ ist keine Zahl.`, true);
-      renderClassRows();
+      // Written here: the row leaves a focused field alone (Enter keeps the
+      // focus), which would go on showing the text the state refused.
+      const b = engine.state.klassen.grenzen[i];
+      input.value = b === null ? "" : formatValue(b);
       return;
     }
     const grenzen = engine.state.klassen.grenzen.slice();

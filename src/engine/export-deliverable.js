@@ -11,9 +11,13 @@ const $ = (id) => document.getElementById(id);
  * The baked object as JSON text: the map state under `state`, in the form
  * that snapshots and project files carry. The host puts it into the
  * viewer page unparsed; the viewer reads only `state`.
+ *
+ * Every "<" goes in as the JSON escape \u003c: the host turns only "</"
+ * into "<\/", and a user text holding "<!--<script>" would otherwise keep
+ * the viewer's script element open past its end, leaving a blank page.
  */
 export function bakedJson(state) {
-  return JSON.stringify({ state: canonicalState(state) });
+  return JSON.stringify({ state: canonicalState(state) }).replace(/</g, "\\u003c");
 }
 
 export function installDeliverable(engine) {

@@ -273,9 +273,10 @@ export function installTableView(engine) {
   }
 
   // ---- edits ----------------------------------------------------------------
+  // A field's row is one of the shown rows, which it was built from.
   function rowOf(el) {
-    const key = el.closest("tr")?.dataset.k;
-    return key ? (rows ?? []).find((r) => r.key === key) ?? null : null;
+    const i = indexOfKey.get(el.closest("tr")?.dataset.k);
+    return i === undefined ? null : shownRows[i];
   }
 
   function commitData(row, patch) {

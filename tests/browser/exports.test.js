@@ -383,7 +383,9 @@ test("with the host bridge: the deliverable block shows, the button bakes the ma
   await page.waitForFunction(() => !!window.zelvoStudioBridge);
   // (panProjekt itself starts closed; the block's own display is what the engine sets)
   assert.notEqual(await page.evaluate(() => getComputedStyle(document.getElementById("builderRow")).display), "none");
-  await makeTerritory(page, await germanUnits(page, 2), "Nord </script><b>", "#ff0000");
+  // "<!--<script>" would keep a script element open past its "</script>".
+  const name = "Nord <!--<script></script><b>";
+  await makeTerritory(page, await germanUnits(page, 2), name, "#ff0000");
 
   // [how the host settles, value, expected notice, error style]
   const cases = [
@@ -408,6 +410,13 @@ test("with the host bridge: the deliverable block shows, the button bakes the ma
   assert.equal(typeof args.stateJson, "string");
   const baked = JSON.parse(args.stateJson);
   assert.deepEqual(baked.state, await page.evaluate(() => zelvoStudioBridge.capture().state));
-  assert.equal(baked.state.gebiete[0].name, "Nord </script><b>", "the text as it is: the host escapes it for its page");
+  assert.equal(baked.state.gebiete[0].name, name, "the text as it is");
   await checkClean(page);
+
+  // Baked as the host bakes it ("</" -> "<\/") into a script element: the
+  // state arrives whole and the next script of the page still runs.
+  const viewer = await suite.browser.newPage();
+  await viewer.setContent(`<script>window.B=${args.stateJson.replaceAll("</", "<\\/")};</script><script>window.after=1</script>`);
+  assert.deepEqual(await viewer.evaluate(() => [window.B?.state.gebiete[0].name, window.after]), [name, 1]);
+  await viewer.close();
 });

@@ -271,6 +271,17 @@ test("classes: equal and quantile bounds, class rows and legend, fills by class"
   st = await state(page);
   assert.equal(st.klassen.grenzen[0], 0.5);
   await checkFills([0.5, ...quant.slice(1)], "typed");
+  // No number, committed with Enter while the field keeps the focus: the
+  // bound stays and the field shows it again.
+  const refused = await page.evaluate(() => {
+    const input = document.querySelector("#clRows > .row:nth-child(1) input[type=text]");
+    input.focus();
+    input.value = "viel";
+    input.dispatchEvent(new Event("change", { bubbles: true }));
+    return [input.value, document.getElementById("toast").classList.contains("err")];
+  });
+  assert.deepEqual(refused, ["0,5", true]);
+  assert.equal((await state(page)).klassen.grenzen[0], 0.5);
 
   // A class colour of its own, from the row's colour box.
   await page.evaluate(() => {
