@@ -223,9 +223,12 @@ export function installSites(engine) {
     try {
       const [lon, lat] = unproject(x, y);
       const on = engine.state.laender;
-      const plzKey = plzAt(engine.geo, x, y, (c) => on[COUNTRIES[c]]) ?? "";
+      // A site placed on the map has a position and no postal code; it is
+      // named after the place under the point.
+      const under = plzAt(engine.geo, x, y, (c) => on[COUNTRIES[c]]);
+      const name = under ? engine.geo.names[engine.geo.index.get(under)] ?? "" : "";
       const t = targetGroup(engine.state);
-      const r = addSite(t.state, { g: t.group.id, plzKey, lon, lat });
+      const r = addSite(t.state, { g: t.group.id, name, lon, lat });
       currentGroupId = t.group.id;
       currentSiteId = r.site.id;
       engine.commit(r.state);

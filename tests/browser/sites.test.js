@@ -334,7 +334,7 @@ test("site dialog: fields from the state, applies with decimal commas and a new 
   await checkClean(page);
 });
 
-test("placement by click: one active tool throughout, the site at the point with the postal code under it", async () => {
+test("placement by click: one active tool throughout, the site at the point named after the place there", async () => {
   const page = await suite.open();
   await clickId(page, "btnToolSelect");
   await clickId(page, "btnSoKlick");
@@ -354,7 +354,8 @@ test("placement by click: one active tool throughout, the site at the point with
   const [px, py] = project(st.orte[0].lon, st.orte[0].lat);
   const perPx = await page.evaluate(() => document.getElementById("map").viewBox.baseVal.width / document.getElementById("map").getBoundingClientRect().width);
   assert.ok(Math.hypot(px - lx, py - ly) < 1.5 * perPx, "stands where the click was");
-  assert.deepEqual(plzUnder(px, py).map((k) => k.slice(1)), [st.orte[0].plz], "the postal code under the point");
+  assert.equal(st.orte[0].plz, "", "a site placed on the map has no postal code");
+  assert.deepEqual(plzUnder(px, py).map((k) => raw.plz[k][0]), [st.orte[0].name], "named after the place under the point");
   assert.equal(await page.evaluate(() => zelvoStudioBridge.capture().state.gebiete.length), 0);
   assert.equal(await page.evaluate(() => document.getElementById("selCount").textContent), "0", "the click selected nothing");
 
@@ -369,7 +370,7 @@ test("placement by click: one active tool throughout, the site at the point with
   assert.equal(st.orte.length, 2);
   assert.equal(st.orte[1].plz, "");
   assert.equal(st.orte[1].g, st.orte[0].g);
-  assert.deepEqual((await rows(page, "soListe")).map((r) => [r.meta, r.cur]), [[st.orte[0].plz, false], ["", true]]);
+  assert.deepEqual((await rows(page, "soListe")).map((r) => [r.meta, r.cur]), [["", false], ["", true]]);
   assert.deepEqual(await activeTools(page), ["btnToolSelect"]);
 
   // Arming and disarming without a click; a click on a symbol with the
