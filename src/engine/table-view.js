@@ -146,6 +146,36 @@ export function installTableView(engine) {
     return tr;
   }
 
+  // Rows built for the window alone, not because they are always built.
+  let windowRows = new WeakSet();
+  function pinnedKeys() {
+    const keys = new Set(engine.selection.size > PIN_LIMIT ? [] : engine.selection);
+    for (let i = 0; i < territoryCount; i++) keys.add(shownRows[i].key);
+    return keys;
+  }
+
+  // The studio's view tabs hide rows by their inline display. A view that
+  // hides window rows shows only the rows that are always built (the
+  // territories, the selection); the spacers, which stand for the rows
+  // between, then take no room either, or the view would be mostly blank.
+  function fitSpacers() {
+    const tb = body();
+    if (!tb) return;
+    let filtered = false;
+    for (const tr of tb.children) {
+      if (windowRows.has(tr) && tr.style.display === "none") {
+        filtered = true;
+        break;
+      }
+    }
+    const display = filtered ? "none" : "";
+    for (const tr of tb.children) if (tr.classList.contains("utSpacer") && tr.style.display !== display) tr.style.display = display;
+  }
+  const rowStyles = new MutationObserver((records) => {
+    if (records.some((r) => !r.target.classList?.contains("utSpacer"))) fitSpacers();
+  });
+  if (body()) rowStyles.observe(body(), { subtree: true, attributes: true, attributeFilter: ["style"] });
+
   function spacer(height) {
     const tr = document.createElement("tr");
     tr.className = "utSpacer";
@@ -218,9 +248,13 @@ export function installTableView(engine) {
     const out = [];
     const h = rowHeight || 26;
     let next = 0; // the first position not yet built or spaced
+    const pinned = pinnedKeys();
+    windowRows = new WeakSet();
     for (const i of builtPositions(from, to)) {
       if (i > next) out.push(spacer((i - next) * h));
-      out.push(rowElement(shownRows[i]));
+      const tr = rowElement(shownRows[i]);
+      if (!pinned.has(shownRows[i].key)) windowRows.add(tr);
+      out.push(tr);
       next = i + 1;
     }
     if (next < shownRows.length) out.push(spacer((shownRows.length - next) * h));

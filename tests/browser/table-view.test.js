@@ -243,6 +243,25 @@ test("filter narrows by name without case; count shows shown and total; plz5 is 
     sc.scrollTop = sc.scrollHeight;
   });
   await page.waitForFunction((last) => !!document.querySelector(`#utBody tr[data-k="${last}"]`), (await page.evaluate(() => zelvoStudioBridge.units().at(-1).key)));
+
+  // The studio's tabs hide rows; a view of the territories or of the
+  // selection shows them without the blank room of the rows between.
+  const view = async (name) => {
+    await page.evaluate((name) => document.querySelector(`#studioTableTabs [data-view="${name}"]`).click(), name);
+    return page.evaluate(async () => {
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      const sc = document.getElementById("unitTable").parentElement;
+      const shown = [...document.querySelectorAll("#utBody > tr[data-k]")].filter((r) => r.style.display !== "none");
+      return { height: sc.scrollHeight, shown: shown.length, rowHeight: shown[0]?.offsetHeight ?? 0 };
+    });
+  };
+  for (const [name, rows] of [["groups", 45], ["selected", 3]]) {
+    const v = await view(name);
+    assert.equal(v.shown, rows, name);
+    assert.ok(v.height < (rows + 4) * v.rowHeight + 200, `${name}: ${v.height} px for ${rows} rows`);
+  }
+  const all = await view("all");
+  assert.ok(all.height > 10000 * all.rowHeight, "every unit row has its room again");
   await checkClean(page);
 });
 
