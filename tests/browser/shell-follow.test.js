@@ -262,8 +262,9 @@ const tableRows = (page) =>
 // What each tab should show, worked out here from the rows and the names.
 function expected(view, rows, selectedNames) {
   return rows.map((r) => {
-    // Spacer rows of a windowed table (no name cell) are left alone.
-    if (!r.cell) return { ...r, shown: true };
+    // Spacer rows of a windowed table (no name cell) are the table's own:
+    // the shell leaves them alone, the table shows or folds them.
+    if (!r.cell) return r;
     const sel = selectedNames.some((n) => r.name.startsWith(n));
     const shown = view === "groups" ? r.territory : view === "selected" ? sel : !r.territory;
     return { ...r, shown };
