@@ -3,14 +3,13 @@
 // on the map and zoomed to. The studio shell's search list takes Enter
 // itself while it lists results, so the engine sees only the keys it lets
 // through; the engine listens on the field in the bubbling phase.
+import { PREFIX_COUNTRY } from "./state/keys.js";
 
 const G = globalThis;
 const $ = (id) => document.getElementById(id);
 const fmtInt = new Intl.NumberFormat("de-DE");
 
 const CODE_LENGTH = { D: 5, A: 4, C: 4 };
-// Liechtenstein's codes are Swiss codes (keys "C…").
-const PREFIX_COUNTRY = { D: "D", DE: "D", A: "A", AT: "A", C: "C", CH: "C", FL: "C", LI: "C" };
 const WRITTEN_CODE = /^(?:(DE|D|AT|A|CH|C|FL|LI)-?)?(\d{1,5})$/;
 
 /**

@@ -18,6 +18,7 @@ import { renderLegend } from "./site-legend.js";
 import { createSiteDialogs } from "./site-dialogs.js";
 import { readPlz, readCoordinates, readRadius } from "./site-fields.js";
 import { sitePoint, siteKey, radiusCircle, plzAt } from "./site-geometry.js";
+import { guarded } from "./guarded.js";
 
 const G = globalThis;
 const $ = (id) => document.getElementById(id);
@@ -157,16 +158,6 @@ export function installSites(engine) {
   drawing.setScale(engine.view.scale);
 
   // ---- changes ---------------------------------------------------------------
-  function guarded(fn) {
-    return async (...args) => {
-      try {
-        await fn(...args);
-      } catch (e) {
-        G.k(e?.message || String(e), true);
-      }
-    };
-  }
-
   function currentGroup() {
     const g = engine.state.gruppen.find((x) => x.id === currentGroupId);
     if (!g) G.k("Zuerst eine Gruppe in der Liste anklicken.", true);

@@ -6,6 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { utils, write } from "@e965/xlsx";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { clickId, recordNotices } from "./actions.js";
 
 const raw = builtRaw();
 let suite;
@@ -20,16 +21,6 @@ const bare = (key) => key.slice(1);
 const unknown = [];
 for (let n = 99999; unknown.length < 7; n--) if (!raw.plz["D" + String(n).padStart(5, "0")]) unknown.push(String(n).padStart(5, "0"));
 
-async function recordNotices(page) {
-  await page.evaluate(() => {
-    const shown = globalThis.k;
-    window.__notes = [];
-    globalThis.k = (text, err) => {
-      window.__notes.push({ text, err: !!err });
-      shown(text, err);
-    };
-  });
-}
 const notes = (page) => page.evaluate(() => window.__notes);
 const waitNote = (page, n) => page.waitForFunction((n) => window.__notes.length >= n, n).then(() => page.evaluate(() => window.__notes.at(-1)));
 const state = (page) => page.evaluate(() => zelvoStudioBridge.capture().state);
@@ -40,7 +31,6 @@ const data = (s, key) => {
   return { wert: v?.wert ?? null, beschreibung: v?.beschreibung ?? "", farbe: v?.farbe ?? "" };
 };
 const capture = (page) => page.evaluate(() => JSON.stringify(zelvoStudioBridge.capture()));
-const clickId = (page, id) => page.evaluate((id) => document.getElementById(id).click(), id);
 
 async function paste(page, text, tab = "impTabKarte") {
   const before = (await notes(page)).length;

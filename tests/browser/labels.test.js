@@ -5,6 +5,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { setField, tick } from "./actions.js";
 import { decodePoints } from "../../src/geo/codec.js";
 
 const raw = builtRaw();
@@ -34,19 +35,6 @@ function anchor(plzs) {
   return raw.plz[best][5];
 }
 
-const tick = (page, id, on = true) =>
-  page.evaluate(({ id, on }) => {
-    const el = document.getElementById(id);
-    el.checked = on;
-    el.dispatchEvent(new Event("change", { bubbles: true }));
-  }, { id, on });
-const setField = (page, id, value) =>
-  page.evaluate(({ id, value }) => {
-    const el = document.getElementById(id);
-    el.value = value;
-    el.dispatchEvent(new Event("input", { bubbles: true }));
-    el.dispatchEvent(new Event("change", { bubbles: true }));
-  }, { id, value });
 const labelOf = (page, key) =>
   page.evaluate((key) => {
     const t = document.querySelector(`#map .labels text[data-label="${key}"]`);

@@ -3,6 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { clickId } from "./actions.js";
 import { groups, stats } from "./expect.js";
 
 const raw = builtRaw();
@@ -23,7 +24,6 @@ async function unitTable(page) {
 
 const selected = (page) => page.evaluate(() => [...document.querySelectorAll("#map path.sel")].map((p) => p.getAttribute("data-k")).sort());
 const count = (page) => page.textContent("#selCount");
-const clickId = (page, id) => page.evaluate((id) => document.getElementById(id).click(), id);
 
 // A screen point where the unit's own path is the topmost element.
 async function pointOf(page, key) {

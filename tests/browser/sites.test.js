@@ -6,6 +6,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { clickId } from "./actions.js";
 import { insideUnit } from "./expect.js";
 
 const raw = builtRaw();
@@ -26,7 +27,6 @@ const plzUnder = (x, y) => Object.keys(raw.plz).filter((k) => insideUnit(raw, k,
 // ---- page helpers ------------------------------------------------------------------
 const state = (page) => page.evaluate(() => zelvoStudioBridge.capture().state);
 const capture = (page) => page.evaluate(() => JSON.stringify(zelvoStudioBridge.capture()));
-const clickId = (page, id) => page.evaluate((id) => document.getElementById(id).click(), id);
 
 async function addSite(page, { plz = "", name = "", lon = "", lat = "", radius = "" }) {
   await page.evaluate((f) => {

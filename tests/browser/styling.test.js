@@ -6,6 +6,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean } from "./harness.js";
+import { clickId, setField } from "./actions.js";
 
 let suite;
 before(async () => (suite = await startSuite()));
@@ -39,14 +40,6 @@ function sameColour(actual, expectedRgb, what) {
   assert.ok(a.every((v, i) => Math.abs(v - expectedRgb[i]) <= 1), `${what}: ${actual} vs rgb(${expectedRgb})`);
 }
 
-const clickId = (page, id) => page.evaluate((id) => document.getElementById(id).click(), id);
-const setField = (page, id, value) =>
-  page.evaluate(({ id, value }) => {
-    const el = document.getElementById(id);
-    el.value = value;
-    el.dispatchEvent(new Event("input", { bubbles: true }));
-    el.dispatchEvent(new Event("change", { bubbles: true }));
-  }, { id, value });
 const chooseMode = (page, mode) =>
   page.evaluate((mode) => {
     const r = document.querySelector(`input[name="fm"][value="${mode}"]`);

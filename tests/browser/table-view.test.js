@@ -4,26 +4,15 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { clickId, recordNotices } from "./actions.js";
 
 const raw = builtRaw();
 let suite;
 before(async () => (suite = await startSuite()));
 after(() => suite?.close());
 
-// Every notice through the global `k`, which the engine calls by name.
-async function recordNotices(page) {
-  await page.evaluate(() => {
-    const shown = globalThis.k;
-    window.__notes = [];
-    globalThis.k = (text, err) => {
-      window.__notes.push({ text, err: !!err });
-      shown(text, err);
-    };
-  });
-}
 const lastNotice = (page) => page.evaluate(() => window.__notes.at(-1) ?? null);
 const capture = (page) => page.evaluate(() => JSON.stringify(zelvoStudioBridge.capture()));
-const clickId = (page, id) => page.evaluate((id) => document.getElementById(id).click(), id);
 
 /** The rows of utBody that stand for units or territories (no spacers). */
 const tableRows = (page) =>

@@ -4,13 +4,13 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { clickId } from "./actions.js";
 
 const raw = builtRaw();
 let suite;
 before(async () => (suite = await startSuite()));
 after(() => suite?.close());
 
-const clickId = (page, id) => page.evaluate((id) => document.getElementById(id).click(), id);
 const territories = (page) => page.evaluate(() => zelvoStudioBridge.capture().state.gebiete.map((t) => ({ id: t.id, name: t.name, plzs: t.plzs })));
 const rows = (page) =>
   page.evaluate(() =>

@@ -12,7 +12,7 @@ export function isPostalKey(text) {
 // Prefixes a user may put in front of the digits; "FL"/"LI" are
 // Liechtenstein's, whose codes are Swiss codes; the bare letters are the
 // postal keys' own form ("C9490").
-const PREFIX_COUNTRY = { D: "D", DE: "D", A: "A", AT: "A", C: "C", CH: "C", FL: "C", LI: "C" };
+export const PREFIX_COUNTRY = { D: "D", DE: "D", A: "A", AT: "A", C: "C", CH: "C", FL: "C", LI: "C" };
 const WRITTEN = /^(?:([A-Za-z]{1,2})\s*-?\s*)?(\d{3,5})$/;
 
 /**

@@ -1,0 +1,41 @@
+// Page actions the browser tests share: what a user's click or edit does,
+// sent through the page itself (the studio shows some engine controls only
+// in their section, so a pointer click could not reach them).
+
+/** A click on the element with that id, as a script's click() sends it. */
+export const clickId = (page, id) => page.evaluate((id) => document.getElementById(id).click(), id);
+
+/** A field's new value with the input and change events of an edit. */
+export const setField = (page, id, value) =>
+  page.evaluate(
+    ({ id, value }) => {
+      const el = document.getElementById(id);
+      el.value = value;
+      el.dispatchEvent(new Event("input", { bubbles: true }));
+      el.dispatchEvent(new Event("change", { bubbles: true }));
+    },
+    { id, value },
+  );
+
+/** A checkbox ticked (or not) with its change event. */
+export const tick = (page, id, on = true) =>
+  page.evaluate(
+    ({ id, on }) => {
+      const el = document.getElementById(id);
+      el.checked = on;
+      el.dispatchEvent(new Event("change", { bubbles: true }));
+    },
+    { id, on },
+  );
+
+/** From now on every notice through the global `k` (which the engine calls by name) lands in window.__notes. */
+export async function recordNotices(page) {
+  await page.evaluate(() => {
+    const shown = globalThis.k;
+    window.__notes = [];
+    globalThis.k = (text, err) => {
+      window.__notes.push({ text, err: !!err });
+      shown(text, err);
+    };
+  });
+}
