@@ -39,3 +39,16 @@ export async function recordNotices(page) {
     };
   });
 }
+
+/** A territory of the given units, named and coloured as the panel's fields say. */
+export async function makeTerritory(page, keys, name = "", colour = "#3d9be9") {
+  await page.evaluate(
+    ({ keys, name, colour }) => {
+      zelvoStudioBridge.selectKeys(keys, "replace");
+      document.getElementById("inpGebName").value = name;
+      document.getElementById("inpGebColor").value = colour;
+      document.getElementById("btnGebCreate").click();
+    },
+    { keys, name, colour },
+  );
+}

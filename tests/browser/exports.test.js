@@ -6,6 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, writeFileSync, mkdirSync } from "node:fs";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { makeTerritory } from "./actions.js";
 import { isExportFileName } from "../../src/engine/io/filename.js";
 import { createPlzLookup } from "../../src/engine/state/lookup.js";
 import { setData, unitData, territoryData } from "../../src/engine/state/unit-data.js";
@@ -49,14 +50,6 @@ async function exportFile(page, id) {
   return { ...f, bytes: Buffer.from(f.base64, "base64") };
 }
 
-async function makeTerritory(page, keys, name, colour) {
-  await page.evaluate(({ keys, name, colour }) => {
-    zelvoStudioBridge.selectKeys(keys, "replace");
-    document.getElementById("inpGebName").value = name;
-    document.getElementById("inpGebColor").value = colour;
-    document.getElementById("btnGebCreate").click();
-  }, { keys, name, colour });
-}
 
 const germanUnits = (page, n) =>
   page.evaluate((n) => zelvoStudioBridge.units().filter((u) => u.key.startsWith("D")).slice(0, n).map((u) => u.key), n);

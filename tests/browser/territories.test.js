@@ -4,7 +4,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
-import { clickId } from "./actions.js";
+import { clickId, makeTerritory } from "./actions.js";
 
 const raw = builtRaw();
 let suite;
@@ -29,14 +29,6 @@ async function units(page) {
   return page.evaluate(() => zelvoStudioBridge.units().map((u) => [u.key, zelvoStudioBridge.unitPlzs(u.key)]));
 }
 
-async function makeTerritory(page, keys, name = "", colour = "#3d9be9") {
-  await page.evaluate(({ keys, name, colour }) => {
-    zelvoStudioBridge.selectKeys(keys, "replace");
-    document.getElementById("inpGebName").value = name;
-    document.getElementById("inpGebColor").value = colour;
-    document.getElementById("btnGebCreate").click();
-  }, { keys, name, colour });
-}
 
 const populationOf = (plzs) => plzs.reduce((s, k) => s + (k[0] === "D" ? Number(raw.plz[k][3]) || 0 : 0), 0);
 
