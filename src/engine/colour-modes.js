@@ -8,8 +8,9 @@
 // drawn map. When a change moves the scale itself (a new end, other
 // bounds), every path is painted again; a change that leaves it alone
 // repaints only what the change names.
-import { territoryIdOfKey, unitData, territoryData, setDataMany, setColours, neutralColours, PALETTE } from "./state/index.js";
-import { snapToRange, RANGES } from "./state/index.js";
+import {
+  territoryIdOfKey, unitData, territoryData, setDataMany, setColours, neutralColours, PALETTE, snapToRange, RANGES,
+} from "./state/index.js";
 import {
   mixColours, gradientMixer, gradientEnds, gradientPosition, classColours, classOf, equalBounds, quantileBounds,
   boxNeighbours, randomColouring,
