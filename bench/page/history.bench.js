@@ -2,7 +2,7 @@
 // territories and a value on every unit of the finest base map. Times one
 // checkpoint (capture and compare, with and without a new step) and the
 // undo and redo of a step. Prints figures against the goals; checks nothing.
-//   node bench/page/history.bench.js   (after make page with the drafts;
+//   node bench/page/history.bench.js   (after make page;
 //   ZELVO_PAGE_DIR names another built page)
 import { startSuite } from "../../tests/browser/harness.js";
 
@@ -64,11 +64,7 @@ async function ROUND(i) {
 }
 
 async function run(page) {
-  if (!(await page.evaluate(() => !!window.zelvoStudioHistory))) {
-    // Until studio-history.js joins the default page build.
-    console.log("undo history: skipped, the built page has no studio-history.js (build with ZELVO_PAGE_DRAFTS=1)");
-    return;
-  }
+  if (!(await page.evaluate(() => !!window.zelvoStudioHistory))) throw new Error("the built page has no undo history");
   const setup = await page.evaluate(SETUP, TERRITORIES);
   if (setup.territories < TERRITORIES) throw new Error(`only ${setup.territories} territories after the import`);
   const rounds = [];

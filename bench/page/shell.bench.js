@@ -1,7 +1,7 @@
 // The studio shell's rebuilds on a large map: the area legend with 200
 // territories, and switching a table tab with every unit at plz5.
 // Prints figures; checks nothing.
-//   ZELVO_PAGE_DRAFTS=1 make page; node bench/page/shell.bench.js
+//   node bench/page/shell.bench.js   (after make page)
 import { startSuite } from "../../tests/browser/harness.js";
 
 const REPS = Number(process.env.BENCH_REPS || 7);
@@ -73,7 +73,7 @@ const suite = await startSuite();
 try {
   const page = await suite.open();
   const hasShell = await page.evaluate(() => !!document.getElementById("studioTableTabs"));
-  if (!hasShell) throw new Error("the page has no studio shell: build it with ZELVO_PAGE_DRAFTS=1");
+  if (!hasShell) throw new Error("the built page has no studio shell");
   await page.evaluate(() => {
     const s = document.getElementById("selBasis");
     s.value = "plz5";

@@ -415,10 +415,6 @@ function renderSelectionCount() {
   setField($("stSel"), "Auswahl: ", String(selection.size) + figure);
 }
 
-function renderStaticStatus() {
-  setField($("stStandorte"), "Standorte: ", "0");
-}
-
 // ---- selection ------------------------------------------------------------------
 const isDrawn = (key) => base.groupOf.has(key) || shown.has(key);
 const pathOf = (key) => shown.get(key)?.path ?? paths[base.groupOf.get(key)];
@@ -1065,7 +1061,6 @@ installSearchField(engine);
 
 // ---- start --------------------------------------------------------------------------------------------
 fillSelectOptions();
-renderStaticStatus();
 // The controls follow the state, also where the browser brought back
 // form values of an earlier visit.
 controlsFromState(state);

@@ -7,7 +7,7 @@ import { formatNumber } from "./io/numbers.js";
 import { normaliseColour } from "./state/colours.js";
 import { updateSite, updateGroup } from "./state/sites.js";
 import { SYMBOLS, RANGES } from "./state/defaults.js";
-import { readPlz, readCoordinates, readRadius } from "./site-fields.js";
+import { readSiteFields } from "./site-fields.js";
 
 const $ = (id) => document.getElementById(id);
 const G = globalThis;
@@ -45,22 +45,12 @@ export function createSiteDialogs(engine, on) {
   function applySite() {
     // "Übernehmen" of a closed dialog (a script's click) applies nothing.
     if (siteId === null || !$("dlgSo").open) return;
-    const plz = readPlz($("dsPlz").value, engine.lookup);
-    const coords = readCoordinates($("dsLon").value, $("dsLat").value);
-    const radius = readRadius($("dsRadius").value);
-    const problem = [plz, coords, radius].find((r) => r.error);
-    if (problem) {
-      G.k(problem.error, true);
+    const fields = readSiteFields({ plz: $("dsPlz").value, lon: $("dsLon").value, lat: $("dsLat").value, radius: $("dsRadius").value }, engine.lookup);
+    if (fields.error) {
+      G.k(fields.error, true);
       return;
     }
-    const patch = {
-      g: Number($("dsGruppe").value),
-      plzKey: plz.key,
-      name: $("dsName").value.trim(),
-      lon: coords.lon,
-      lat: coords.lat,
-      radius: radius.value,
-    };
+    const patch = { ...fields, g: Number($("dsGruppe").value), name: $("dsName").value.trim() };
     let next;
     try {
       next = updateSite(engine.state, siteId, patch);

@@ -46,3 +46,18 @@ export function readRadius(text) {
   if (n > MAX_RADIUS_KM) return { error: `Der Umkreis ${t} km ist größer als ${MAX_RADIUS_KM.toLocaleString("de-DE")} km.` };
   return { value: n || null };
 }
+
+/**
+ * The four fields of a site (postal code, longitude, latitude, radius) read
+ * together, as the new-site row and the site dialog both take them.
+ * @returns {{plzKey: string, lon: number|null, lat: number|null, radius: number|null} | {error: string}}
+ *   the first field's notice that is wrong
+ */
+export function readSiteFields({ plz, lon, lat, radius }, lookup) {
+  const p = readPlz(plz, lookup);
+  const c = readCoordinates(lon, lat);
+  const r = readRadius(radius);
+  const problem = [p, c, r].find((x) => x.error);
+  if (problem) return { error: problem.error };
+  return { plzKey: p.key, lon: c.lon, lat: c.lat, radius: r.value };
+}

@@ -16,7 +16,7 @@ import { renderRows } from "./territory-list.js";
 import { createSiteDrawing } from "./site-drawing.js";
 import { renderLegend } from "./site-legend.js";
 import { createSiteDialogs } from "./site-dialogs.js";
-import { readPlz, readCoordinates, readRadius } from "./site-fields.js";
+import { readSiteFields } from "./site-fields.js";
 import { sitePoint, siteKey, radiusCircle, plzAt } from "./site-geometry.js";
 import { guarded } from "./guarded.js";
 
@@ -186,22 +186,19 @@ export function installSites(engine) {
   }
 
   function addFromFields() {
-    const plz = readPlz($("soPlz").value, engine.lookup);
-    const coords = readCoordinates($("soLon").value, $("soLat").value);
-    const radius = readRadius($("soRadius").value);
-    const problem = [plz, coords, radius].find((r) => r.error);
-    if (problem) {
-      G.k(problem.error, true);
+    const fields = readSiteFields({ plz: $("soPlz").value, lon: $("soLon").value, lat: $("soLat").value, radius: $("soRadius").value }, engine.lookup);
+    if (fields.error) {
+      G.k(fields.error, true);
       return;
     }
-    if (!plz.key && coords.lon === null) {
+    if (!fields.plzKey && fields.lon === null) {
       G.k("Bitte eine Postleitzahl oder Längen- und Breitengrad angeben.", true);
       return;
     }
     const t = targetGroup(engine.state);
-    const r = addSite(t.state, { g: t.group.id, plzKey: plz.key, name: $("soName").value.trim(), lon: coords.lon, lat: coords.lat, radius: radius.value });
+    const r = addSite(t.state, { ...fields, g: t.group.id, name: $("soName").value.trim() });
     let extra = "";
-    if (plz.key && coords.lon !== null) extra = " (er steht an den Koordinaten)";
+    if (fields.plzKey && fields.lon !== null) extra = " (er steht an den Koordinaten)";
     if (offPlane(sitePoint(r.site, engine.geo))) extra += " – außerhalb des Kartengebiets";
     currentGroupId = t.group.id;
     currentSiteId = r.site.id;

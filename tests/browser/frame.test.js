@@ -12,11 +12,9 @@ let suite;
 before(async () => (suite = await startSuite()));
 after(() => suite?.close());
 
-// studio.css and the logo join the page only in builds that carry them; the
-// engine design is tested in every build.
+// The page refers to a later file (the version dialog's style sheet) only
+// once the build has it.
 const built = (name) => existsSync(join(pageDir, name));
-const noStudio = !built("studio.css") && "studio.css is not part of this build";
-const noLogo = !built("zelvo-logo.svg") && "zelvo-logo.svg is not part of this build";
 
 /** The page's markup as served, before any script has touched it: `fn` reads it as `doc`. */
 async function pristine(page, fn) {
@@ -66,12 +64,8 @@ test("the head holds its elements in their order", async () => {
     ["style", "", "", null],
     ["link", "stylesheet", "", "studio.css"],
     ["link", "stylesheet", "", "update-status.css"],
-  ].filter(([tag, , , href]) => {
-    if (tag === "link" && href.endsWith(".css")) return built(href);
-    if (tag === "link") return built("zelvo-logo.svg");
-    return true;
-  });
-  const got = head.items.filter(([tag, rel]) => !(tag === "link" && rel === "icon" && !built("zelvo-logo.svg")));
+  ].filter(([tag, , , href]) => !(tag === "link" && href.endsWith(".css")) || built(href));
+  const got = head.items;
   assert.equal(got.length, want.length, JSON.stringify(got));
   want.forEach((w, i) => {
     assert.equal(got[i][0], w[0], `head item ${i}`);
@@ -133,8 +127,8 @@ test("the frame holds its parts in order, with the sidebar's texts", async () =>
   assert.deepEqual(frame.rail, ["nav", "Werkzeugbereiche", 0]);
   assert.deepEqual(frame.sidebar, ["sbHead", "sbBody"]);
   assert.deepEqual(frame.head, ["div.brand", "div.sub"]);
-  assert.deepEqual(frame.brand, noLogo ? ["span.wm"] : ["img.", "span.wm"]);
-  if (!noLogo) assert.deepEqual(frame.img, ["zelvo-logo.svg", "", "30", "30"]);
+  assert.deepEqual(frame.brand, ["img.", "span.wm"]);
+  assert.deepEqual(frame.img, ["zelvo-logo.svg", "", "30", "30"]);
   assert.deepEqual(frame.wordmark, ["Zelvo", "elv"]);
   assert.equal(frame.sub, "Builder · Studio-Oberfläche · D-A-CH");
   assert.deepEqual(frame.panels, ["panBasis", "panSel", "panGebiete", "panFarben", "panLabel", "panStandorte", "panLayer", "panImport", "panProjekt"]);
@@ -222,20 +216,20 @@ test("stacking order of the layers over the map", async () => {
   const page = await suite.open();
   const layers = [
     ["#toast", 99], ["#toolbar", 32], ["#tooltip", 30], ["#selRect", 25], ["#wasserzeichen", 21], ["#zoomBtns", 20], ["#ovScale", 20], ["#ovLegend", 20], ["#unitTable th", 2],
-    ...(noStudio ? [] : [["#studioRail", 31], ["#studioMapControls", 29], ["#studioSelection", 29], ["#studioTools", 29], ["#studioAreaLegend", 29]]),
+    ["#studioRail", 31], ["#studioMapControls", 29], ["#studioSelection", 29], ["#studioTools", 29], ["#studioAreaLegend", 29],
   ];
   const got = await computed(page, layers.map(([s]) => [s, "zIndex"]));
   layers.forEach(([sel, z], i) => assert.equal(got[i], String(z), sel));
   // The shell's own layers, where it has built them.
   const extra = await computed(page, [["#studioCommands", "zIndex"], ["#studioLassoOverlay", "zIndex"]]);
-  if (!noStudio && !extra[0].startsWith("missing")) assert.equal(extra[0], "40");
-  if (!noStudio && !extra[1].startsWith("missing")) assert.equal(extra[1], "26");
+  if (!extra[0].startsWith("missing")) assert.equal(extra[0], "40");
+  if (!extra[1].startsWith("missing")) assert.equal(extra[1], "26");
   await checkClean(page);
 });
 
 test("the map's cursor follows the tool classes", async () => {
   const page = await suite.open();
-  const classes = [["", "grab"], ["tool-select", "default"], ["tool-rect", "crosshair"], ["tool-standort", "copy"], ["panning", "grabbing"], ...(noStudio ? [] : [["tool-lasso", "crosshair"]])];
+  const classes = [["", "grab"], ["tool-select", "default"], ["tool-rect", "crosshair"], ["tool-standort", "copy"], ["panning", "grabbing"], ["tool-lasso", "crosshair"]];
   const got = await page.evaluate((classes) => {
     const map = document.getElementById("map");
     const keep = map.getAttribute("class");
@@ -253,7 +247,7 @@ test("the map's cursor follows the tool classes", async () => {
 // A button under the pointer: a disabled one keeps its faded look, an active
 // tool or tab keeps its active look.
 for (const design of ["engine", "studio"]) {
-  test(`${design} design: hover changes neither a disabled nor an active button`, { skip: design === "studio" && noStudio }, async () => {
+  test(`${design} design: hover changes neither a disabled nor an active button`, async () => {
     const page = await suite.open();
     if (design === "engine") await engineOnly(page);
     await page.evaluate(() => {
@@ -307,7 +301,7 @@ const SURFACES = [
 const asColor = (v) => (v.startsWith("#") ? rgb(v) : v);
 
 for (const theme of ["light", "dark"]) {
-  test(`studio design, ${theme}: tokens and surfaces`, { skip: noStudio }, async () => {
+  test(`studio design, ${theme}: tokens and surfaces`, async () => {
     const page = await suite.open();
     await page.evaluate((dark) => document.body.classList.toggle("studio-dark", dark), theme === "dark");
     const tokenCases = Object.keys(STUDIO[theme]).map((t) => ["body", t]);
@@ -319,7 +313,7 @@ for (const theme of ["light", "dark"]) {
   });
 }
 
-test("studio design: sizes of the frame and the word mark", { skip: noStudio }, async () => {
+test("studio design: sizes of the frame and the word mark", async () => {
   const page = await suite.open();
   const cases = [
     ["#studioRail", "width", "66px"],
@@ -349,7 +343,7 @@ test("studio design: sizes of the frame and the word mark", { skip: noStudio }, 
   await checkClean(page);
 });
 
-test("studio design: what the state classes show and hide", { skip: noStudio }, async () => {
+test("studio design: what the state classes show and hide", async () => {
   const page = await suite.open();
   const shown = await page.evaluate(() => {
     const $ = (id) => document.getElementById(id);
@@ -389,7 +383,7 @@ test("studio design: what the state classes show and hide", { skip: noStudio }, 
   await checkClean(page);
 });
 
-test("studio design: an empty block shows its note and hides its list and what follows", { skip: noStudio }, async () => {
+test("studio design: an empty block shows its note and hides its list and what follows", async () => {
   const page = await suite.open();
   const seen = await page.evaluate(() => {
     // A block as the territory panel builds it, with the site filter's row.
@@ -416,7 +410,7 @@ test("studio design: an empty block shows its note and hides its list and what f
 
 // ---- narrow windows -------------------------------------------------------
 
-test("narrow windows: 880 px narrows the sidebar and hides the area legend", { skip: noStudio }, async () => {
+test("narrow windows: 880 px narrows the sidebar and hides the area legend", async () => {
   const page = await suite.open({ width: 880, height: 700 });
   const seen = await page.evaluate(() => {
     const $ = (id) => document.getElementById(id);
@@ -431,7 +425,7 @@ test("narrow windows: 880 px narrows the sidebar and hides the area legend", { s
   await checkClean(page);
 });
 
-test("narrow windows: at 640 px the sidebar floats over a full-width map", { skip: noStudio }, async () => {
+test("narrow windows: at 640 px the sidebar floats over a full-width map", async () => {
   const page = await suite.open({ width: 640, height: 700 });
   const seen = await page.evaluate(() => {
     const $ = (id) => document.getElementById(id);
@@ -460,7 +454,7 @@ test("narrow windows: at 640 px the sidebar floats over a full-width map", { ski
   await checkClean(page);
 });
 
-test("narrow windows: the tools and the map controls stay inside the map area", { skip: noStudio }, async () => {
+test("narrow windows: the tools and the map controls stay inside the map area", async () => {
   const page = await suite.open();
   await page.evaluate(() => {
     // The tool group as the shell builds it, where it has not yet.
@@ -483,25 +477,23 @@ test("narrow windows: the tools and the map controls stay inside the map area", 
 
 // ---- printing -------------------------------------------------------------
 
-for (const theme of ["light", "dark"]) test(`printing (${theme}) shows the map alone, on a landscape page without margins`, { skip: theme === "dark" && noStudio }, async () => {
+for (const theme of ["light", "dark"]) test(`printing (${theme}) shows the map alone, on a landscape page without margins`, async () => {
   const page = await suite.open({ width: 1100, height: 780 });
   await page.evaluate((dark) => document.body.classList.toggle("studio-dark", dark), theme === "dark");
   const FLOATING = ["studioMapControls", "studioSelection", "studioTools", "studioAreaLegend"];
-  if (!noStudio) {
-    // Each floating panel holds something and shows on screen first.
-    const onScreen = await page.evaluate((ids) => {
-      for (const id of ids) {
-        const el = document.getElementById(id);
-        el.hidden = false;
-        if (!el.childElementCount) el.append(document.createElement("span"));
-      }
-      return ids.filter((id) => getComputedStyle(document.getElementById(id)).display !== "none");
-    }, FLOATING);
-    assert.deepEqual(onScreen, FLOATING);
-  }
+  // Each floating panel holds something and shows on screen first.
+  const onScreen = await page.evaluate((ids) => {
+    for (const id of ids) {
+      const el = document.getElementById(id);
+      el.hidden = false;
+      if (!el.childElementCount) el.append(document.createElement("span"));
+    }
+    return ids.filter((id) => getComputedStyle(document.getElementById(id)).display !== "none");
+  }, FLOATING);
+  assert.deepEqual(onScreen, FLOATING);
   await page.emulateMedia({ media: "print" });
-  const seen = await page.evaluate((studio) => {
-    const hidden = ["sidebar", "toolbar", "statusbar", "zoomBtns", "toast", ...(studio ? ["studioRail", ...studio] : [])];
+  const seen = await page.evaluate((floating) => {
+    const hidden = ["sidebar", "toolbar", "statusbar", "zoomBtns", "toast", "studioRail", ...floating];
     const shown = hidden.filter((id) => document.getElementById(id) && getComputedStyle(document.getElementById(id)).display !== "none");
     const wrap = document.getElementById("mapwrap");
     // Whatever lies at any point of the page belongs to the map area.
@@ -522,7 +514,7 @@ for (const theme of ["light", "dark"]) test(`printing (${theme}) shows the map a
     }
     const r = wrap.getBoundingClientRect();
     return { shown, outside, pageRule, body: getComputedStyle(document.body).display, wrap: [getComputedStyle(wrap).position, r.left, r.top, r.width, r.height] };
-  }, !noStudio && FLOATING);
+  }, FLOATING);
   assert.deepEqual(seen.shown, [], "bars and floating panels are hidden");
   assert.deepEqual(seen.outside, []);
   assert.deepEqual(seen.pageRule, ["landscape", "0px"]);
@@ -555,7 +547,7 @@ async function motion(page) {
   });
 }
 
-test("the highlight animates 1.5 s; reduced motion cuts it and transitions to .01 s", { skip: noStudio }, async () => {
+test("the highlight animates 1.5 s; reduced motion cuts it and transitions to .01 s", async () => {
   const page = await suite.open();
   assert.deepEqual(await motion(page), { area: [true, "1.5s"], site: [true, "1.5s"], chev: "0.15s" });
   await checkClean(page);
@@ -586,10 +578,10 @@ test("viewer mode hides the editing parts and every studio element", async () =>
   });
   await viewer.goto(suite.server.url + "index.html");
   await viewer.waitForFunction(() => !!window.zelvoStudioBridge);
-  const seen = await viewer.evaluate((studio) => {
+  const seen = await viewer.evaluate(() => {
     const display = (sel) => [...document.querySelectorAll(sel)].map((el) => getComputedStyle(el).display);
     const hiddenIds = ["tbTable", "tablewrap", "panSel", "panGebiete", "panFarben", "panLabel", "panImport", "btnGrpAdd", "btnGrpEdit", "btnGrpDel", "projEdit"];
-    if (studio) hiddenIds.push("studioRail", "studioMapControls", "studioSelection", "studioTools", "studioAreaLegend");
+    hiddenIds.push("studioRail", "studioMapControls", "studioSelection", "studioTools", "studioAreaLegend");
     const keptIds = ["sbHead", "panBasis", "basisInfo", "panStandorte", "grpListe", "soListe", "panLayer", "panProjekt", "btnPng", "btnSvg", "btnCsvGeb", "btnCsvSo", "btnPrint", "pngScale", "tbFit", "tbZoomSel", "suche", "map", "zoomBtns", "statusbar"];
     const sub = getComputedStyle(document.querySelector("#sbHead .sub"), "::after");
     const standorte = [...document.querySelector("#panStandorte .panBody").children];
@@ -604,7 +596,7 @@ test("viewer mode hides the editing parts and every studio element", async () =>
       sub: [sub.content, sub.color, getComputedStyle(document.body).getPropertyValue("--warn").trim()],
       rail: document.getElementById("studioRail").childElementCount,
     };
-  }, !noStudio);
+  });
   assert.deepEqual(seen.shownButHidden, []);
   assert.deepEqual(seen.hiddenButKept, []);
   assert.ok(seen.basisRows.length && seen.basisRows.every((d) => d === "none"));
@@ -619,7 +611,7 @@ test("viewer mode hides the editing parts and every studio element", async () =>
 
 // ---- logo -----------------------------------------------------------------
 
-test("the logo: a 48-unit pin with its gradient, clipped grid and dot", { skip: noLogo }, async () => {
+test("the logo: a 48-unit pin with its gradient, clipped grid and dot", async () => {
   const page = await suite.open();
   const logo = await page.evaluate(async () => {
     const text = await (await fetch("zelvo-logo.svg")).text();

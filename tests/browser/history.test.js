@@ -4,21 +4,12 @@
 // not run at all.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readFileSync } from "node:fs";
-import { join } from "node:path";
-import { startSuite, checkClean, pageDir } from "./harness.js";
+import { startSuite, checkClean } from "./harness.js";
 
 const SCRIPT = "studio-history.js";
 
-// A page built without its draft files has no history to test.
-const index = join(pageDir, "index.html");
-const missing = existsSync(index) && !readFileSync(index, "utf8").includes(`src="${SCRIPT}"`);
-const historyTest = (name, fn) => test(name, missing ? { skip: `${pageDir} was built without ${SCRIPT}` } : {}, fn);
-
 let suite;
-before(async () => {
-  if (!missing) suite = await startSuite();
-});
+before(async () => (suite = await startSuite()));
 after(() => suite?.close());
 
 /**
@@ -134,7 +125,7 @@ const FRESH_START = `(() => {
   }
 })();`;
 
-historyTest("at load nothing can be undone or redone, also after a fresh light start set the background", async (t) => {
+test("at load nothing can be undone or redone, also after a fresh light start set the background", async (t) => {
   const cases = [
     { name: "the page as built", open: () => suite.open() },
     {
@@ -169,7 +160,7 @@ historyTest("at load nothing can be undone or redone, also after a fresh light s
 
 // ---- stacks -----------------------------------------------------------------------------------------
 
-historyTest("31 changes leave 30 undo steps; undo and redo bring back the recorded snapshots", async () => {
+test("31 changes leave 30 undo steps; undo and redo bring back the recorded snapshots", async () => {
   const page = await suite.open();
   await page.waitForFunction(() => !!window.zelvoStudioHistory);
   await settle(page);
@@ -208,7 +199,7 @@ historyTest("31 changes leave 30 undo steps; undo and redo bring back the record
   await checkClean(page);
 });
 
-historyTest("a new change after undo clears redo; every step, undo and redo sends the event with its flags", async () => {
+test("a new change after undo clears redo; every step, undo and redo sends the event with its flags", async () => {
   const page = await suite.open();
   await page.waitForFunction(() => !!window.zelvoStudioHistory);
   await settle(page);
@@ -247,7 +238,7 @@ const unitCentre = (page, key) =>
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
   }, key);
 
-historyTest("each user action burst records exactly one step, 80 ms after its last trigger", async (t) => {
+test("each user action burst records exactly one step, 80 ms after its last trigger", async (t) => {
   const cases = [
     {
       name: "a change event alone (a script sets the background)",
@@ -342,7 +333,7 @@ historyTest("each user action burst records exactly one step, 80 ms after its la
 
 // ---- restore ------------------------------------------------------------------------------------------
 
-historyTest("the re-rendering after undo and redo records no step of its own", async () => {
+test("the re-rendering after undo and redo records no step of its own", async () => {
   const page = await suite.open();
   await page.waitForFunction(() => !!window.zelvoStudioHistory);
   await settle(page);
@@ -363,7 +354,7 @@ historyTest("the re-rendering after undo and redo records no step of its own", a
   await checkClean(page);
 });
 
-historyTest("a restore that throws leaves the stacks as they were and the history recording", async () => {
+test("a restore that throws leaves the stacks as they were and the history recording", async () => {
   const page = await suite.open();
   await page.waitForFunction(() => !!window.zelvoStudioHistory);
   await settle(page);
@@ -431,7 +422,7 @@ function probe({ script, hideBridge }) {
   });
 }
 
-historyTest("with no engine bridge or in the viewer nothing of the history runs", async (t) => {
+test("with no engine bridge or in the viewer nothing of the history runs", async (t) => {
   const withoutShell = (h) => h.replace(scriptTag("studio.js"), "");
   const cases = [
     { name: "the builder page (the probe sees the history at work)", runs: true },

@@ -176,13 +176,8 @@ test("tool, table and search keys act outside fields and dialogs only", async ()
   await checkClean(page);
 });
 
-test("Ctrl Z and Ctrl Y undo and redo outside fields, not in a field or behind a dialog", async (t) => {
+test("Ctrl Z and Ctrl Y undo and redo outside fields, not in a field or behind a dialog", async () => {
   const page = await suite.open();
-  if (!(await page.evaluate(() => !!window.zelvoStudioHistory))) {
-    t.skip("no undo history on this page");
-    await checkClean(page);
-    return;
-  }
   const key = await page.evaluate(() => zelvoStudioBridge.units()[0].key);
   await page.waitForTimeout(150);
   await page.evaluate((k) => document.getElementById("btnSelAll").click(), key);

@@ -7,7 +7,6 @@
 //   node tools/page/build.js [--force]
 //   ZELVO_RAW   the geodata file (default build/geodata/raw.json)
 //   ZELVO_PAGE_OUT  output folder (default build/page)
-//   ZELVO_PAGE_DRAFTS=1  include the page files still marked as drafts
 import { build } from "esbuild";
 import { readFileSync, writeFileSync, mkdirSync, existsSync, statSync, readdirSync, copyFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -20,7 +19,6 @@ const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const rawPath = resolve(root, process.env.ZELVO_RAW || "build/geodata/raw.json");
 const outDir = resolve(root, process.env.ZELVO_PAGE_OUT || "build/page");
 const force = process.argv.includes("--force");
-const drafts = process.env.ZELVO_PAGE_DRAFTS === "1";
 
 function filesUnder(dir) {
   const out = [];
@@ -44,7 +42,7 @@ const outHtml = join(outDir, "index.html");
 if (!force && existsSync(outHtml)) {
   const built = statSync(outHtml).mtimeMs;
   const stamp = outDir + ".inputs";
-  const same = existsSync(stamp) && readFileSync(stamp, "utf8") === inputs.join("\n") + "\n" + rawPath + "\ndrafts " + drafts;
+  const same = existsSync(stamp) && readFileSync(stamp, "utf8") === inputs.join("\n") + "\n" + rawPath;
   if (same && inputs.every((f) => statSync(f).mtimeMs <= built)) {
     console.log("page build: up to date");
     process.exit(0);
@@ -71,7 +69,7 @@ async function bundleScript(entry) {
 }
 const engine = await bundleScript("src/engine/main.js");
 
-const present = PAGE_FILES.filter((f) => (drafts || !f.draft) && existsSync(join(root, f.source ?? f.entry)));
+const present = PAGE_FILES.filter((f) => existsSync(join(root, f.source ?? f.entry)));
 const html = assemblePage({
   template: readFileSync(join(root, "src/page/index.html"), "utf8"),
   style: readFileSync(join(root, "src/page/engine.css"), "utf8"),
@@ -86,5 +84,5 @@ for (const f of present) {
   else writeFileSync(join(outDir, f.name), (await bundleScript(f.entry)) + "\n");
 }
 writeFileSync(outHtml, html);
-writeFileSync(outDir + ".inputs", inputs.join("\n") + "\n" + rawPath + "\ndrafts " + drafts);
+writeFileSync(outDir + ".inputs", inputs.join("\n") + "\n" + rawPath);
 console.log(`page build: ${outHtml} (${(html.length / 1e6).toFixed(2)} M characters, files: ${present.map((f) => f.name).join(", ") || "none besides index.html"})`);

@@ -2,9 +2,7 @@
 // load order, each with the source it is copied from (`source`) or the ES
 // module it is bundled from (`entry`). Only files whose source exists are
 // copied and referenced, so the page never asks for a missing file; later
-// work adds its sources and nothing else changes. A `draft` file joins the
-// page only when ZELVO_PAGE_DRAFTS=1: work in progress stays out of the
-// page that the other tests and the host see.
+// work adds its sources and nothing else changes.
 export const PAGE_FILES = [
   { name: "zelvo-logo.svg", source: "src/page/zelvo-logo.svg" },
   { name: "studio.css", source: "src/page/studio.css" },
