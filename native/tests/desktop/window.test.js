@@ -81,7 +81,9 @@ test("navigation stays on the app origin", async () => {
 test("a screenshot of the window shows the page", async () => {
   const { xid } = await app.window();
   const file = path.join(root, "build/native-test/desktop-window.png");
-  await sleep(300);
-  const spread = screenshot(xid, file);
+  // After the navigation test the X server may hand out an unpainted frame
+  // for a moment; a blank window that stays blank is the fault.
+  let spread = 0;
+  await waitFor(() => (spread = screenshot(xid, file)) > 0.01, `a painted window (pixel spread ${spread}, ${file})`, 10000, 250).catch(() => {});
   assert.ok(spread > 0.01, `the window looks blank (pixel spread ${spread}, ${file})`);
 });
