@@ -14,16 +14,19 @@ NATIVE_TEST_DIR := build/native-test
 # The page the program embeds; the page build fills it.
 ZELVO_PAGE_DIR ?= $(CURDIR)/build/page
 NATIVE_PAGE_DEP := $(if $(filter page,$(BUILD_TARGETS)),page,$(ZELVO_PAGE_DIR)/index.html)
-NATIVE_CMAKE_FLAGS := -DZELVO_PAGE_DIR=$(ZELVO_PAGE_DIR)
+# The deliverable's template, built into the program; the page build makes it.
+ZELVO_VIEWER_TEMPLATE ?= $(CURDIR)/build/viewer.html
+NATIVE_VIEWER_DEP := $(if $(filter page,$(BUILD_TARGETS)),page,$(ZELVO_VIEWER_TEMPLATE))
+NATIVE_CMAKE_FLAGS := -DZELVO_PAGE_DIR=$(ZELVO_PAGE_DIR) -DZELVO_VIEWER_TEMPLATE=$(ZELVO_VIEWER_TEMPLATE)
 
-$(ZELVO_PAGE_DIR)/index.html:
+$(ZELVO_PAGE_DIR)/index.html $(ZELVO_VIEWER_TEMPLATE):
 	@echo "native: $@ is missing; build the page first (make page)" >&2; exit 1
 
-native: $(NATIVE_PAGE_DEP)
+native: $(NATIVE_PAGE_DEP) $(NATIVE_VIEWER_DEP)
 	cmake -S native -B $(NATIVE_DIR) -DCMAKE_BUILD_TYPE=Release $(NATIVE_CMAKE_FLAGS)
 	cmake --build $(NATIVE_DIR) -j $(JOBS)
 
-native-test: $(NATIVE_PAGE_DEP)
+native-test: $(NATIVE_PAGE_DEP) $(NATIVE_VIEWER_DEP)
 	cmake -S native -B $(NATIVE_TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZELVO_TEST_SEAMS=ON -DZELVO_BUILD_TESTS=ON $(NATIVE_CMAKE_FLAGS)
 	cmake --build $(NATIVE_TEST_DIR) -j $(JOBS)

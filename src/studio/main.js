@@ -15,6 +15,12 @@ import { buildZoomGroup } from "./zoom-group.js";
 import { buildPanelIcons } from "./panel-icons.js";
 import { removeEmoji } from "./emoji.js";
 import { installShortcuts } from "./shortcuts.js";
+import { buildToolbar } from "./toolbar.js";
+import { buildLasso } from "./lasso.js";
+import { buildSelectionBar } from "./selection-bar.js";
+import { regroupPanels } from "./panel-blocks.js";
+import { installRowActions } from "./row-actions.js";
+import { buildUnifiedSearch } from "./unified-search.js";
 
 function start() {
   // A deliverable's viewer gets no studio. Without the engine bridge the
@@ -22,8 +28,7 @@ function start() {
   // every step that asks the bridge copes with its absence.
   if (document.body.classList.contains("viewer")) return;
 
-  // The operations the steps share. The lasso (`setLasso`) joins them with
-  // the tool bar work; until then the lasso shortcut does nothing.
+  // The operations the steps share; the lasso step adds `setLasso`.
   const shell = { showSection: createSectionSwitch(), icon, syncLegend, toggleTheme };
 
   // 1 the rail: logo tile, section buttons, spacer, theme button
@@ -35,9 +40,12 @@ function start() {
   shell.showSection("karte", false);
   // 4 the mirrored base-map select and country switches
   buildMirrors();
-  // 5 the tool bar with undo and redo        (these three come with the
-  // 6 the lasso overlay and pointer handling   tool bar, lasso and
-  // 7 the selection bar and Alt-click removal  selection bar work)
+  // 5 the tool bar with undo and redo
+  buildToolbar(shell);
+  // 6 the lasso overlay and pointer handling
+  buildLasso(shell);
+  // 7 the selection bar and Alt-click removal
+  buildSelectionBar(shell);
   // 8 the area legend and the target select
   buildAreaLegend();
   // 9 the table tabs
@@ -48,9 +56,12 @@ function start() {
   buildPanelIcons();
   // 12 the emoji removal, after the icons took the emoji's places
   removeEmoji();
-  // 13 the regrouped territory and site panels (both come with the
-  // 14 the row actions and highlights of lists    panel work)
-  // 15 the unified search (comes with the search work)
+  // 13 the regrouped territory and site panels
+  regroupPanels(shell);
+  // 14 the row actions and highlights of lists
+  installRowActions(shell);
+  // 15 the unified search
+  buildUnifiedSearch(shell);
   // 16 the keyboard shortcuts
   installShortcuts(shell);
 }

@@ -365,8 +365,12 @@ test("with the host bridge: the deliverable block shows, the button bakes the ma
   const page = await suite.open();
   await page.addInitScript(() => {
     window.__calls = [];
+    // The version dialog's questions get a host's plain answers; only the
+    // deliverable is recorded and settled by the test.
+    const plain = { app_version: "1.0.14", check_updates: null };
     window.zelvoHost = {
       invoke(command, args) {
+        if (command in plain) return Promise.resolve(plain[command]);
         window.__calls.push([command, args]);
         return new Promise((resolve, reject) => (window.__settle = { resolve, reject }));
       },

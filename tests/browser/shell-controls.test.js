@@ -93,7 +93,7 @@ test("panel icons replace the emoji, the labels lose theirs, ids and plain symbo
     rect: "▭ Rechteck",
     pan: "Bewegen",
     close: "✕",
-    placeholder: "🔍 Suche PLZ / Ort / Gebiet…",
+    placeholder: "PLZ, Ort, Gebiet oder Befehl… (Strg K)",
   });
   // No emoji is left in any text of the four areas; checked with a pattern of its own.
   const left = await page.evaluate(() => {

@@ -7,13 +7,13 @@
 //   node tools/page/build.js [--force]
 //   ZELVO_RAW   the geodata file (default build/geodata/raw.json)
 //   ZELVO_PAGE_OUT  output folder (default build/page)
-import { build } from "esbuild";
 import { readFileSync, writeFileSync, mkdirSync, existsSync, statSync, readdirSync, copyFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { checkRaw } from "./check-raw.js";
 import { assemblePage } from "./assemble.js";
 import { PAGE_FILES } from "./page-files.js";
+import { bundleScript } from "./bundle-script.js";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const rawPath = resolve(root, process.env.ZELVO_RAW || "build/geodata/raw.json");
@@ -53,23 +53,9 @@ const rawText = readFileSync(rawPath, "utf8");
 const problems = checkRaw(rawText);
 if (problems.length) fail(`${rawPath} is not a usable geodata set:\n  ${problems.join("\n  ")}`);
 
-/** One classic script bundled from an ES module and what it imports. */
-async function bundleScript(entry) {
-  const bundle = await build({
-    entryPoints: [join(root, entry)],
-    bundle: true,
-    format: "iife",
-    target: "es2020",
-    minify: !process.env.ZELVO_PAGE_DEBUG,
-    legalComments: "none",
-    write: false,
-    charset: "utf8",
-  });
-  return bundle.outputFiles[0].text.trim();
-}
-const engine = await bundleScript("src/engine/main.js");
+const engine = await bundleScript(root, "src/engine/main.js");
 
-const present = PAGE_FILES.filter((f) => existsSync(join(root, f.source ?? f.entry)));
+const present = PAGE_FILES.filter((f) => existsSync(join(root, f.source ?? f.entry ?? f.sources[0])));
 const html = assemblePage({
   template: readFileSync(join(root, "src/page/index.html"), "utf8"),
   style: readFileSync(join(root, "src/page/engine.css"), "utf8"),
@@ -81,7 +67,10 @@ const html = assemblePage({
 mkdirSync(outDir, { recursive: true });
 for (const f of present) {
   if (f.source) copyFileSync(join(root, f.source), join(outDir, f.name));
-  else writeFileSync(join(outDir, f.name), (await bundleScript(f.entry)) + "\n");
+  else if (f.sources) {
+    const parts = f.sources.filter((s) => existsSync(join(root, s)));
+    writeFileSync(join(outDir, f.name), parts.map((s) => readFileSync(join(root, s), "utf8")).join("\n"));
+  } else writeFileSync(join(outDir, f.name), (await bundleScript(root, f.entry)) + "\n");
 }
 writeFileSync(outHtml, html);
 writeFileSync(outDir + ".inputs", inputs.join("\n") + "\n" + rawPath);

@@ -18,3 +18,9 @@ test-browser: page
 
 bench-page: page
 	@for f in bench/page/*.bench.js; do node "$$f" || exit 1; done
+
+# The deliverable's template, from the same sources and the viewer-mode block.
+VIEWER_SOURCES := $(shell find templates -type f 2>/dev/null)
+page: build/viewer.html
+build/viewer.html: $(PAGE_SOURCES) $(VIEWER_SOURCES) $(PAGE_RAW) | build/page/index.html
+	node tools/page/build-viewer.js

@@ -3,6 +3,8 @@
 // its arguments before it does anything else.
 #pragma once
 
+#include <string_view>
+
 #include "../shell/command_call.hpp"
 #include "task_runtime.hpp"
 
@@ -18,6 +20,10 @@ struct TaskEnv {
   TaskRuntime* runtime;
 };
 
+// The answer of a command whose body is still missing.
+Reply not_yet(std::string_view name);
+
+// One file each under src/commands/.
 Reply save_export_file(const Json& args, const TaskEnv& env);
 Reply export_deliverable(const Json& args, const TaskEnv& env);
 Reply import_via_pipeline(const Json& args, const TaskEnv& env);

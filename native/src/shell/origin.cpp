@@ -1,10 +1,20 @@
 #include "origin.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace zelvo::shell {
 
 std::string origin_of(std::string_view url) {
+  // A blob address carries the origin of the page that made it: the page's
+  // own downloads ("blob:zelvo://localhost/<id>") belong to the app origin.
+  constexpr std::string_view blob = "blob:";
+  if (url.size() > blob.size() && std::equal(blob.begin(), blob.end(), url.begin(), [](char a, char b) {
+        return a == std::tolower(static_cast<unsigned char>(b));
+      })) {
+    const auto inner = url.substr(blob.size());
+    return inner.starts_with("blob:") ? std::string() : origin_of(inner);
+  }
   const auto sep = url.find("://");
   if (sep == std::string_view::npos || sep == 0) return {};
   for (std::size_t i = 0; i < sep; ++i) {

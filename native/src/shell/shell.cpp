@@ -6,18 +6,9 @@
 
 #include "../capabilities/capabilities.h"
 #include "builtin_commands.hpp"
+#include "program_file.hpp"
 
 namespace zelvo::shell {
-
-namespace {
-
-std::filesystem::path program_folder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path(ec) : exe.parent_path();
-}
-
-}  // namespace
 
 bool Shell::build(ShellContext context, std::string& error) {
   if (!context.assets || !context.policy) {
@@ -30,7 +21,9 @@ bool Shell::build(ShellContext context, std::string& error) {
   if (updater_wanted_) updater_ = std::make_unique<UpdaterFacility>(context_.updater, context_.version);
   app_.dialogs = dialogs_.get();
   app_.updater = updater_.get();
-  app_.resource_dir = program_folder();
+  // What the program ships with lies beside it; when the system does not
+  // tell where that is, there is no such folder (never the working folder).
+  if (const auto file = running_program_file()) app_.resource_dir = file->parent_path();
   return true;
 }
 

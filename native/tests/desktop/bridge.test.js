@@ -56,19 +56,14 @@ test("argument errors reject before the command does anything", async () => {
   assert.equal(dialogs.shown, 0, "no dialog opened");
 });
 
-test("commands without a body yet reject with a clear text and the window keeps working", async () => {
+test("a command's own refusals reach the page as one plain text and the window keeps working", async () => {
+  // Refusals that come before any dialog, file or network access.
   const calls = [
-    ["save_export_file", '{ "filename": "Zelvo_a.png", "contentBase64": "" }'],
-    ["export_deliverable", '{ "stateJson": "{}" }'],
-    ["import_via_pipeline", "{}"],
-    ["check_updates", "{}"],
-    ["install_update", "{}"],
+    ["save_export_file", '{ "filename": "karte.png", "contentBase64": "" }', "Ungültiger Export-Dateiname."],
+    ["save_export_file", '{ "filename": "Zelvo_Karte.png", "contentBase64": "ab=c" }', "Exportdatei konnte nicht dekodiert werden."],
   ];
-  for (const [command, args] of calls) {
-    const [kind, type, text] = await call(command, args);
-    assert.equal(kind, "rejected", command);
-    assert.equal(type, "string", command);
-    assert.match(text, new RegExp(`^Der Befehl ${command} ist in dieser Version noch nicht verfügbar\\.$`));
+  for (const [command, args, want] of calls) {
+    assert.deepEqual(await call(command, args), ["rejected", "string", want], command);
   }
   assert.deepEqual(await call("app_version"), ["ok", "1.0.14"]);
 });

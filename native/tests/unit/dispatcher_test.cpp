@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -136,28 +138,35 @@ TEST_F(Fixture, ArgumentErrorsComeFirst) {
 }
 
 TEST_F(Fixture, EveryTaskAnswersItsOwnCallWithAPlainText) {
-  const std::vector<std::pair<std::string, Json>> calls = {
-      {"save_export_file", Json{{"filename", "Zelvo_a.png"}, {"contentBase64", ""}}},
-      {"save_export_file", Json{{"filename", "Zelvo_b.png"}, {"contentBase64", ""}}},
-      {"export_deliverable", Json{{"stateJson", "{}"}}},
-      {"import_via_pipeline", Json::object()},
-      {"check_updates", Json::object()},
-      {"install_update", Json::object()},
+  // Calls that each command refuses on its own, quickly and without a
+  // dialog or the network; the texts tell which call got which answer.
+  const struct {
+    std::string command;
+    Json args;
+    std::string text;  // empty: any plain text
+  } calls[] = {
+      {"save_export_file", Json{{"filename", "a.png"}, {"contentBase64", ""}}, "Ungültiger Export-Dateiname."},
+      {"save_export_file", Json{{"filename", "Zelvo_b.png"}, {"contentBase64", "!"}}, "Exportdatei konnte nicht dekodiert werden."},
+      {"save_export_file", Json{{"filename", "Zelvo_c.txt"}, {"contentBase64", ""}}, "Ungültiger Export-Dateiname."},
+      {"export_deliverable", Json{{"stateJson", 1}}, ""},
+      {"import_via_pipeline", Json::object(), ""},
   };
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    auto c = call(calls[i].first, calls[i].second, static_cast<int>(i));
+  const int n = static_cast<int>(std::size(calls));
+  for (int i = 0; i < n; ++i) {
+    auto c = call(calls[i].command, calls[i].args, i);
     ASSERT_TRUE(dispatcher.dispatch(c));
   }
-  auto got = replies.wait(calls.size());
-  ASSERT_EQ(got.size(), calls.size());
+  auto got = replies.wait(n);
+  ASSERT_EQ(static_cast<int>(got.size()), n);
   std::vector<int> seen;
   for (const auto& [id, r] : got) {
     seen.push_back(id);
-    ASSERT_FALSE(r.is_ok());
-    EXPECT_NE(r.error().find(calls[id].first), std::string::npos) << r.error();
+    ASSERT_FALSE(r.is_ok()) << calls[id].command;
+    EXPECT_FALSE(r.error().empty()) << calls[id].command;
+    if (!calls[id].text.empty()) EXPECT_EQ(r.error(), calls[id].text) << id;
   }
   std::sort(seen.begin(), seen.end());
-  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 }  // namespace

@@ -22,6 +22,12 @@ TEST(OriginOf, Table) {
       {"", ""},
       {"://localhost/", ""},
       {"1zelvo://localhost/", ""},
+      // The page's own downloads, and blobs of other origins.
+      {"blob:zelvo://localhost/5c1f0e2a-4a7e-4c43-9d1e-0f0b1c2d3e4f", "zelvo://localhost"},
+      {"BLOB:zelvo://localhost/x", "zelvo://localhost"},
+      {"blob:https://example.com/x", "https://example.com"},
+      {"blob:blob:zelvo://localhost/x", ""},
+      {"blob:", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(origin_of(c.url), c.want) << c.url;
 }

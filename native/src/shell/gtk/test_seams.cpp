@@ -142,9 +142,53 @@ void TestSeams::dialog_shown(GtkWidget* dialog, DialogKind kind, const std::stri
                    this);
 }
 
+namespace {
+
+// What a user sees of a file chooser: its title, the proposed name, the
+// folder it shows, and each filter's name with its patterns.
+Json chooser_details(GtkWidget* widget) {
+  auto* chooser = GTK_FILE_CHOOSER(widget);
+  const auto owned = [](gchar* text) {
+    Json value = text ? Json(std::string(text)) : Json(nullptr);
+    g_free(text);
+    return value;
+  };
+  Json filters = Json::array();
+  GSList* list = gtk_file_chooser_list_filters(chooser);
+  for (GSList* f = list; f; f = f->next) {
+    Json patterns = Json::array();
+    // "(sa(us))": the name, then (kind, text) rules; kind 0 is a pattern.
+    GVariant* rules = gtk_file_filter_to_gvariant(GTK_FILE_FILTER(f->data));
+    GVariantIter* iter = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(rules, "(&sa(us))", &name, &iter);
+    guint32 kind = 0;
+    const gchar* text = nullptr;
+    while (g_variant_iter_loop(iter, "(u&s)", &kind, &text)) {
+      if (kind == 0) patterns.push_back(text);
+    }
+    g_variant_iter_free(iter);
+    filters.push_back({{"name", name ? name : ""}, {"patterns", patterns}});
+    g_variant_unref(rules);
+  }
+  g_slist_free(list);
+  const gchar* title = gtk_window_get_title(GTK_WINDOW(widget));
+  Json details{{"title", title ? title : ""}, {"filters", filters}, {"folder", owned(gtk_file_chooser_get_current_folder(chooser))}};
+  if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    details["currentName"] = owned(gtk_file_chooser_get_current_name(chooser));
+  }
+  return details;
+}
+
+}  // namespace
+
 Json TestSeams::dialog_list() const {
   Json open = Json::array();
-  for (const auto& d : open_dialogs_) open.push_back({{"id", d.id}, {"kind", kind_name(d.kind)}, {"text", d.text}});
+  for (const auto& d : open_dialogs_) {
+    Json entry{{"id", d.id}, {"kind", kind_name(d.kind)}, {"text", d.text}};
+    if (d.kind == DialogKind::open_file || d.kind == DialogKind::save_file) entry["chooser"] = chooser_details(d.widget);
+    open.push_back(std::move(entry));
+  }
   return Json{{"ok", true}, {"open", open}, {"shown", dialogs_shown_}};
 }
 
@@ -172,6 +216,35 @@ Json TestSeams::window_state() const {
               {"xid", gdk ? Json(static_cast<unsigned long>(gdk_x11_window_get_xid(gdk))) : Json(nullptr)}};
 }
 
+namespace {
+
+// An open dialog selects a file only once its folder has loaded, and
+// refuses to accept before; so the answer waits for the selection, as a user
+// would, and gives up waiting after five seconds.
+void accept_once_selected(GtkWidget* dialog, std::string path) {
+  struct Wait {
+    GtkWidget* dialog;
+    std::string path;
+    int polls;
+  };
+  auto* wait = new Wait{GTK_WIDGET(g_object_ref(dialog)), std::move(path), 0};
+  g_timeout_add(20, +[](gpointer data) -> gboolean {
+    auto* w = static_cast<Wait*>(data);
+    if (gtk_widget_get_visible(w->dialog)) {
+      gchar* now = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(w->dialog));
+      const bool selected = now && w->path == now;
+      g_free(now);
+      if (!selected && ++w->polls < 250) return G_SOURCE_CONTINUE;
+      gtk_dialog_response(GTK_DIALOG(w->dialog), GTK_RESPONSE_ACCEPT);
+    }
+    g_object_unref(w->dialog);
+    delete w;
+    return G_SOURCE_REMOVE;
+  }, wait);
+}
+
+}  // namespace
+
 bool TestSeams::answer_dialog(const Json& request, std::string& error) {
   if (open_dialogs_.empty()) {
     error = "no dialog is open";
@@ -194,7 +267,23 @@ bool TestSeams::answer_dialog(const Json& request, std::string& error) {
   const Json& response = request.value("response", Json("ok"));
   gint code = GTK_RESPONSE_CANCEL;
   if (response.is_object() && response.contains("path") && response["path"].is_string()) {
-    gtk_file_chooser_set_filename(GTK_FILE_CHOOSER(dialog.widget), response["path"].get<std::string>().c_str());
+    auto* chooser = GTK_FILE_CHOOSER(dialog.widget);
+    const std::string path = response["path"].get<std::string>();
+    if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+      // What a user does in a save dialog: go to the folder, type the name.
+      // Selecting an existing file instead happens only once the folder has
+      // loaded, after the answer would already be taken.
+      gchar* folder = g_path_get_dirname(path.c_str());
+      gchar* name = g_path_get_basename(path.c_str());
+      gtk_file_chooser_set_current_folder(chooser, folder);
+      gtk_file_chooser_set_current_name(chooser, name);
+      g_free(folder);
+      g_free(name);
+    } else {
+      gtk_file_chooser_set_filename(chooser, path.c_str());
+      accept_once_selected(dialog.widget, path);
+      return true;
+    }
     code = GTK_RESPONSE_ACCEPT;
   } else if (response == "ok") {
     code = GTK_RESPONSE_OK;

@@ -1,0 +1,63 @@
+#include "bake_viewer.hpp"
+
+namespace zelvo::commands {
+
+namespace {
+
+constexpr std::string_view kClosing = "</";
+constexpr std::string_view kClosingEscaped = "<\\/";
+
+}  // namespace
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  if (from.empty()) return std::string(text);
+  out.reserve(text.size());
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t hit = text.find(from, at);
+    if (hit == std::string_view::npos) break;
+    out.append(text.substr(at, hit - at));
+    out.append(to);
+    at = hit + from.size();
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+std::string json_string_literal(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size() + 2);
+  out.push_back('"');
+  for (const char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    switch (b) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (b < 0x20) {
+          out += "\\u00";
+          out.push_back(kHex[b >> 4]);
+          out.push_back(kHex[b & 0x0F]);
+        } else {
+          out.push_back(ch);
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+std::string bake_viewer(std::string_view template_text, std::string_view state_json, std::string_view watermark) {
+  const std::string state = replace_all(state_json, kClosing, kClosingEscaped);
+  const std::string literal = replace_all(json_string_literal(watermark), kClosing, kClosingEscaped);
+  return replace_all(replace_all(template_text, kStatePlaceholder, state), kWatermarkPlaceholder, literal);
+}
+
+}  // namespace zelvo::commands

@@ -1,0 +1,88 @@
+// check_updates and install_update: the offered update, checked and installed.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <variant>
+
+#include "../assets/updater_key.h"
+#include "../main/commands.hpp"
+#include "../main/config.hpp"
+#include "updater_core.hpp"
+#include "updater_offer.hpp"
+
+namespace zelvo::commands {
+
+namespace {
+
+using updater::Updater;
+
+// The settings of the updater facility, the running version and the
+// environment as it is now: every call reads ZELVO_UPDATE_URL anew.
+std::variant<Updater, std::string> updater_for(const TaskEnv& env) {
+  updater::BuildInput input;
+  if (env.app.updater) {
+    input.endpoints = env.app.updater->settings().endpoints;
+    input.pubkey = env.app.updater->settings().pubkey;
+    input.running_version = env.app.updater->running_version();
+  } else {
+    // Without the facility the built-in settings apply unchanged.
+    input.endpoints = {std::string(kUpdateEndpoint)};
+    input.pubkey = std::string(kUpdaterPublicKey);
+    input.running_version = std::string(kVersionText);
+  }
+  if (const char* value = std::getenv("ZELVO_UPDATE_URL")) input.env_url = std::string(value);
+#ifdef ZELVO_TEST_SEAMS
+  // Test builds talk to a local server and accept a throwaway signing key;
+  // a release build never reads either setting.
+  input.allow_loopback_http = true;
+  if (const char* key = std::getenv("ZELVO_TEST_UPDATE_PUBKEY"); key && *key) input.pubkey = key;
+#endif
+  return updater::build_updater(input);
+}
+
+// The offer keeps its member order ("version" before "notes") when the reply
+// can carry JSON text as written; otherwise it travels as a JSON value.
+template <typename R = Reply>
+R offer_reply(const updater::Update& update) {
+  const std::string notes = update.notes.value_or("");
+  if constexpr (requires { R::ok_json_text(std::string()); }) {
+    return R::ok_json_text(updater::offer_json(update.version, notes));
+  } else {
+    return R::ok(Json{{"version", update.version}, {"notes", notes}});
+  }
+}
+
+[[noreturn]] void end_for_installer() {
+  // The installer replaces the program and starts it again; the page's call
+  // never settles.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(0);
+}
+
+}  // namespace
+
+Reply check_updates(const Json&, const TaskEnv& env) {
+  auto built = updater_for(env);
+  if (auto* error = std::get_if<std::string>(&built)) return Reply::fail(*error);
+  auto result = std::get<Updater>(built).check();
+  if (result.error) return Reply::fail("Update-Prüfung fehlgeschlagen: " + *result.error);
+  if (!result.update) return Reply::ok(nullptr);
+  return offer_reply(*result.update);
+}
+
+Reply install_update(const Json&, const TaskEnv& env) {
+  auto built = updater_for(env);
+  if (auto* error = std::get_if<std::string>(&built)) return Reply::fail(*error);
+  const Updater& u = std::get<Updater>(built);
+  // Whatever the endpoint offers now, not what an earlier check saw.
+  auto result = u.check();
+  if (result.error) return Reply::fail(*result.error);
+  if (!result.update) return Reply::fail("Kein Update verfügbar.");
+  auto failed = u.download_and_install(*result.update, [](std::size_t) {}, [] {}, end_for_installer);
+  if (failed) return Reply::fail(*failed);
+  // Not reached: the handoff ends the process.
+  end_for_installer();
+}
+
+}  // namespace zelvo::commands

@@ -1,0 +1,196 @@
+// Updates in the real program: a local update server (manifest, package,
+// minisign signature by a throwaway key) reached through ZELVO_UPDATE_URL;
+// the offer, the refusals, and a verified installer that runs while the
+// program ends.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { start, waitFor, releaseProgram } from "./harness.js";
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "zelvo-updates-"));
+const marker = path.join(work, "installed.txt");
+// The program's temporary folder, where the updater keeps its packages.
+const tmp = path.join(work, "tmp");
+fs.mkdirSync(tmp);
+
+// A throwaway key pair; the program's own key never signs anything here.
+execFileSync("minisign", ["-G", "-W", "-p", path.join(work, "test.pub"), "-s", path.join(work, "test.key")], { stdio: "ignore" });
+const testPubkey = Buffer.from(fs.readFileSync(path.join(work, "test.pub"))).toString("base64");
+
+function signed(name, body, { legacy = false } = {}) {
+  const file = path.join(work, name);
+  fs.writeFileSync(file, body, { mode: 0o644 });
+  execFileSync("minisign", ["-S", ...(legacy ? ["-l"] : []), "-s", path.join(work, "test.key"), "-m", file, "-t", `zelvo-builder ${name}`], {
+    stdio: "ignore",
+  });
+  return { body, signature: fs.readFileSync(file + ".minisig").toString("base64") };
+}
+
+// The installer writes what it was started with, then ends.
+const installer = (version) => `#!/bin/sh\nprintf '%s\\n' "${version}" "$(basename "$0")" "$@" > '${marker}'\n`;
+
+// What the server answers: the manifest, and the package bodies by name.
+let manifest = null;
+const packages = new Map();
+const requests = [];
+let server;
+let base;
+
+function offerVersion(version, { notes = "", sign = true, legacy = false, tamper = false } = {}) {
+  const pkg = signed(`pkg-${version}`, installer(version), { legacy });
+  packages.set(`/pkg/${version}`, tamper ? pkg.body + "\nrm -rf \"$HOME\"\n" : pkg.body);
+  manifest = {
+    version,
+    notes,
+    pub_date: "2026-12-18T12:00:00Z",
+    platforms: { "linux-x86_64": { url: `${base}/pkg/${version}`, signature: sign ? pkg.signature : "" } },
+  };
+}
+
+before(async () => {
+  server = http.createServer((req, res) => {
+    requests.push(req.url);
+    if (req.url === "/updates/latest.json" && manifest) {
+      res.writeHead(200, { "Content-Type": "application/json" });
+      return res.end(typeof manifest === "string" ? manifest : JSON.stringify(manifest));
+    }
+    if (packages.has(req.url)) {
+      res.writeHead(200, { "Content-Type": "application/octet-stream" });
+      return res.end(packages.get(req.url));
+    }
+    res.writeHead(404);
+    res.end();
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  base = `http://127.0.0.1:${server.address().port}`;
+});
+after(async () => {
+  await new Promise((r) => server.close(r));
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+const env = (url) => ({ ZELVO_UPDATE_URL: url ?? `${base}/updates/latest.json`, ZELVO_TEST_UPDATE_PUBKEY: testPubkey, TMPDIR: tmp });
+
+// ["ok", value] or ["rejected", reason].
+const call = (app, command) =>
+  app.eval(`try { return ["ok", await zelvoHost.invoke(${JSON.stringify(command)})]; } catch (e) { return ["rejected", e]; }`);
+
+test("check_updates: the offer, nothing newer, a failed check; install_update refuses what it cannot verify", async () => {
+  const app = await start({ env: env() });
+  try {
+    offerVersion("1.0.15", { notes: 'Zelvo Builder 1.0.15 – "Neu":\nGrößere Karten' });
+    assert.deepEqual(await call(app, "check_updates"), ["ok", { version: "1.0.15", notes: 'Zelvo Builder 1.0.15 – "Neu":\nGrößere Karten' }]);
+
+    manifest = { version: "1.0.15", platforms: manifest.platforms };
+    assert.deepEqual(await call(app, "check_updates"), ["ok", { version: "1.0.15", notes: "" }], "no notes: an empty text");
+
+    for (const version of ["1.0.14", "1.0.3"]) {
+      offerVersion(version);
+      assert.deepEqual(await call(app, "check_updates"), ["ok", null], version);
+      assert.deepEqual(await call(app, "install_update"), ["rejected", "Kein Update verfügbar."], version);
+    }
+
+    manifest = null;
+    assert.deepEqual(await call(app, "check_updates"), [
+      "rejected",
+      "Update-Prüfung fehlgeschlagen: the update server answered the request for the update manifest with HTTP status 404",
+    ]);
+    assert.deepEqual(await call(app, "install_update"), [
+      "rejected",
+      "the update server answered the request for the update manifest with HTTP status 404",
+    ]);
+    manifest = "<html>kein Manifest</html>";
+    assert.deepEqual(await call(app, "check_updates"), ["rejected", "Update-Prüfung fehlgeschlagen: the update manifest is not a JSON object"]);
+
+    // Packages that do not carry a valid signature never run.
+    offerVersion("1.0.15", { tamper: true });
+    assert.deepEqual(await call(app, "install_update"), ["rejected", "the signature of the update package is not valid"]);
+    offerVersion("1.0.15", { sign: false });
+    assert.deepEqual(await call(app, "install_update"), ["rejected", "the update signature is malformed"]);
+    assert.equal(fs.existsSync(marker), false, "no installer ran");
+    assert.equal(app.child.exitCode, null, "the program still runs");
+    assert.deepEqual(fs.readdirSync(tmp), [], "a refused package leaves nothing behind");
+  } finally {
+    await app.close();
+  }
+});
+
+test("the version dialog shows the offer; install runs the verified installer and the program ends", async () => {
+  offerVersion("1.0.15", { notes: "Zelvo Builder 1.0.15 - Schnellere Suche" });
+  const app = await start({ env: env() });
+  let ended = false;
+  try {
+    await app.eval("zelvoVersionInfo.open(); return true");
+    await waitFor(() => app.eval('return document.getElementById("zvd-upd-status").dataset.state === "available"'), "the offer in the card");
+    assert.deepEqual(
+      await app.eval('return [document.getElementById("zvd-upd-msg").textContent, document.getElementById("zvd-upd-note").textContent, document.getElementById("zelvo-update-install").textContent]'),
+      ["Version 1.0.15 ist verfügbar.", "Schnellere Suche", "Auf 1.0.15 aktualisieren"],
+    );
+
+    // Meanwhile the endpoint offers a later version, signed the legacy way:
+    // that one is installed.
+    offerVersion("1.0.16", { legacy: true });
+    requests.length = 0;
+    await app.eval('document.getElementById("zelvo-update-install").click(); return true');
+    const { code, signal } = await app.exited;
+    ended = true;
+    assert.deepEqual([code, signal], [0, null], app.stderr);
+    assert.deepEqual(requests, ["/updates/latest.json", "/pkg/1.0.16"]);
+    const lines = await waitFor(() => fs.existsSync(marker) && fs.readFileSync(marker, "utf8").trim().split("\n"), "the installer's marker");
+    assert.deepEqual(lines, ["1.0.16", "zelvo-builder-1.0.16-installer", fs.realpathSync(app.child.spawnfile)]);
+    // The installer runs from a folder of its own that only this user may enter.
+    const [folder] = fs.readdirSync(tmp);
+    assert.match(folder, /^zelvo-update-/);
+    assert.equal(fs.statSync(path.join(tmp, folder)).mode & 0o777, 0o700);
+    assert.equal(fs.statSync(path.join(tmp, folder, "zelvo-builder-1.0.16-installer")).mode & 0o777, 0o700);
+  } finally {
+    if (!ended) await app.close();
+    fs.rmSync(marker, { force: true });
+  }
+});
+
+test("ZELVO_UPDATE_URL values refused before any request", async () => {
+  const https = "The configured updater endpoint must use a secure protocol like `https`.";
+  const cases = [
+    ["http://updates.example.com/latest.json", https],
+    ["updates", "ZELVO_UPDATE_URL: relative URL without a base"],
+    ["\u00a0https://updates.example.com/latest.json", "ZELVO_UPDATE_URL: relative URL without a base"],
+    ["https://updates.example.com:70000/latest.json", "ZELVO_UPDATE_URL: invalid port number"],
+  ];
+  for (const [url, text] of cases) {
+    const app = await start({ env: env(url) });
+    try {
+      for (const command of ["check_updates", "install_update"]) assert.deepEqual(await call(app, command), ["rejected", text], `${command} ${url}`);
+    } finally {
+      await app.close();
+    }
+  }
+});
+
+test("a release build never talks plain HTTP, not even on the loopback", { skip: !fs.existsSync(releaseProgram) && "no release build" }, async () => {
+  offerVersion("1.0.15");
+  // The test build's silent check reaches the local server four seconds
+  // after the page loaded...
+  requests.length = 0;
+  const test = await start({ env: env() });
+  try {
+    await waitFor(() => requests.includes("/updates/latest.json"), "the test build's silent check", 10000);
+  } finally {
+    await test.close();
+  }
+  // ...the release build's, with the same page and settings, does not.
+  requests.length = 0;
+  const app = await start({ program: releaseProgram, env: env(), waitLoaded: false });
+  try {
+    // The release build has no control socket: its start is all it shows.
+    await new Promise((r) => setTimeout(r, 6000));
+    assert.equal(app.child.exitCode, null, app.stderr);
+    assert.deepEqual(requests, [], "the silent check sent nothing");
+  } finally {
+    app.kill();
+  }
+});

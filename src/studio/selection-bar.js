@@ -1,0 +1,86 @@
+// The selection bar over the map: how many units are selected and how many
+// people live in them, and the territory operations on the selection, each
+// a click on the engine's own button. Also the Alt-click removal.
+import { $, el, bridge, clickId, watch } from "./dom.js";
+import { selectionCount } from "./format.js";
+import { TARGET_PROMPT } from "./target-options.js";
+import { selectionText } from "./selection-text.js";
+import { installAltClickRemoval } from "./selection-alt-click.js";
+
+// Engine buttons that act on the territory chosen in the target select.
+const NEEDS_TARGET = new Set(["btnGebAddSel", "btnGebRemoveSel"]);
+const SYNC_DELAY_MS = 40;
+
+function stats() {
+  try {
+    return bridge()?.selectionStats?.();
+  } catch {
+    return undefined;
+  }
+}
+
+export function buildSelectionBar(shell) {
+  const bar = $("studioSelection");
+  if (!bar) return;
+  const count = el("span", { class: "selection-count" });
+  const name = el("input", { type: "text", id: "studioAreaName", placeholder: "Gebietsname", "aria-label": "Name des neuen Gebiets" });
+  const colour = el("input", { type: "color", id: "studioAreaColor", "aria-label": "Gebietsfarbe" });
+  const target = el("select", { id: "studioTargetGroup", "aria-label": "Zielgebiet" }, [new Option(TARGET_PROMPT, "")]);
+  const button = (action, text, cls) => el("button", { type: "button", class: cls, "data-action": action }, [text]);
+  bar.append(
+    count, name, colour,
+    button("btnGebCreate", "Gebiet anlegen", "primary"),
+    target,
+    button("btnGebAddSel", "Hinzufügen"),
+    button("btnGebRemoveSel", "Aus Gebiet lösen"),
+    button("btnSelInv", "Umkehren"),
+  );
+
+  // The engine reads both fields when its create button is clicked.
+  const engineColour = $("inpGebColor");
+  if (engineColour?.value) colour.value = engineColour.value;
+  name.addEventListener("input", () => {
+    const field = $("inpGebName");
+    if (field) field.value = name.value;
+  });
+  colour.addEventListener("input", () => {
+    const field = $("inpGebColor");
+    if (field) field.value = colour.value;
+  });
+
+  function syncSelection() {
+    const n = selectionCount($("selCount")?.textContent);
+    bar.hidden = n === 0;
+    count.textContent = selectionText(n, stats());
+  }
+  shell.syncSelection = syncSelection;
+
+  function act(action) {
+    if (NEEDS_TARGET.has(action)) {
+      if (target.value === "") {
+        shell.showSection("gebiete", false);
+        target.focus();
+        return;
+      }
+      const row = $("gebListe")?.querySelectorAll(".gitem")[Number(target.value)];
+      if (!row) {
+        shell.showSection("gebiete", false);
+        return;
+      }
+      // The engine makes that territory current; the button then acts on it.
+      row.click();
+    }
+    clickId(action);
+    if (action === "btnGebCreate") name.value = $("inpGebName")?.value ?? "";
+    // By then the engine has written `selCount` and its lists.
+    setTimeout(syncSelection, SYNC_DELAY_MS);
+  }
+  bar.addEventListener("click", (e) => {
+    const action = e.target.closest?.("button[data-action]")?.getAttribute("data-action");
+    if (action) act(action);
+  });
+
+  syncSelection();
+  watch($("selCount"), { childList: true, characterData: true, subtree: true }, syncSelection);
+  installAltClickRemoval($("map"));
+}
