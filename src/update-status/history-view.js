@@ -1,7 +1,7 @@
 // The release history: the offered update first when the file does not
 // list it, then the file's entries, four of them until the user asks for
 // all; bullets only on the first two shown.
-import { el } from "./markup.js";
+import { el } from "../studio/dom.js";
 import { T } from "./texts.js";
 import { compareVersions, formatDate, stripNotes } from "./versions.js";
 

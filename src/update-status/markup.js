@@ -1,17 +1,9 @@
 // The version button and the version dialog, built once at load. Texts go
 // in as text nodes only.
 import { T } from "./texts.js";
+import { el } from "../studio/dom.js";
 
 const SVG = "http://www.w3.org/2000/svg";
-
-export function el(tag, attrs = {}, children = []) {
-  const node = document.createElement(tag);
-  for (const [name, value] of Object.entries(attrs)) {
-    if (value !== undefined && value !== null && value !== false) node.setAttribute(name, value === true ? "" : String(value));
-  }
-  for (const child of children) node.append(child);
-  return node;
-}
 
 function chevron() {
   const svg = document.createElementNS(SVG, "svg");

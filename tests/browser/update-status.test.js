@@ -39,8 +39,8 @@ async function openWithHost(plan = {}, { width = 1400, height = 900, before } = 
       if (answer.err !== undefined) next.reject(answer.err);
       else next.resolve(answer.ok);
     };
-    const queues = { app_version: [{ ok: "1.0.14" }], check_updates: [{ ok: null }], install_update: [HOLD_SPEC], ...plan };
-    function HOLD_SPEC() {}
+    const queues = { app_version: [{ ok: "1.0.14" }], check_updates: [{ ok: null }], install_update: [HELD], ...plan };
+    function HELD() {}
     window.zelvoHost = {
       invoke(command, args) {
         window.__hostCalls.push(command);
@@ -48,9 +48,9 @@ async function openWithHost(plan = {}, { width = 1400, height = 900, before } = 
         window.__callTimes.push([command, performance.now()]);
         const queue = queues[command];
         if (!queue) return Promise.reject(`Command ${command} not found`);
-        const spec = queue.length > 1 ? queue.shift() : queue[0];
-        if (spec === HOLD_SPEC || spec.hold) return new Promise((resolve, reject) => window.__held.push({ resolve, reject }));
-        return spec.err !== undefined ? Promise.reject(spec.err) : Promise.resolve(spec.ok);
+        const answer = queue.length > 1 ? queue.shift() : queue[0];
+        if (answer === HELD || answer.hold) return new Promise((resolve, reject) => window.__held.push({ resolve, reject }));
+        return answer.err !== undefined ? Promise.reject(answer.err) : Promise.resolve(answer.ok);
       },
     };
   }, plan);
@@ -317,5 +317,23 @@ test("opening from the rail logo, closing by button, Escape and backdrop", async
   assert.equal(await isOpen(), true);
   await page.mouse.click(5, 5);
   assert.deepEqual(await afterClose(), [false, "false", "zelvo-version-button"]);
+  await checkClean(page);
+});
+
+test("without sbHead the button floats at the lower right", async () => {
+  const withoutHead = async (route) => {
+    const response = await route.fetch();
+    const html = (await response.text()).replace('id="sbHead"', 'id="sbHeadElsewhere"');
+    await route.fulfill({ response, body: html });
+  };
+  const page = await openWithHost({}, { before: (p) => p.route(/index\.html$/, withoutHead) });
+  const placed = await page.evaluate(() => {
+    const b = document.getElementById("zelvo-version-button");
+    const r = b.getBoundingClientRect();
+    return { parent: b.parentElement.tagName, floating: b.hasAttribute("data-floating"), position: getComputedStyle(b).position, right: innerWidth - r.right, bottom: innerHeight - r.bottom };
+  });
+  assert.deepEqual(placed, { parent: "BODY", floating: true, position: "fixed", right: 14, bottom: 12 });
+  await page.click("#zelvo-version-button");
+  assert.equal(await page.evaluate(() => document.getElementById("zelvo-version-dialog").open), true);
   await checkClean(page);
 });

@@ -7,10 +7,10 @@
 //   node tools/page/build.js [--force]
 //   ZELVO_RAW   the geodata file (default build/geodata/raw.json)
 //   ZELVO_PAGE_OUT  output folder (default build/page)
-import { readFileSync, writeFileSync, mkdirSync, existsSync, statSync, readdirSync, copyFileSync } from "node:fs";
+import { readFileSync, writeFileSync, mkdirSync, existsSync, copyFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
-import { checkRaw } from "./check-raw.js";
+import { filesUnder, isUpToDate, recordInputs, readGeodata } from "./build-inputs.js";
 import { assemblePage } from "./assemble.js";
 import { PAGE_FILES } from "./page-files.js";
 import { bundleScript } from "./bundle-script.js";
@@ -20,38 +20,19 @@ const rawPath = resolve(root, process.env.ZELVO_RAW || "build/geodata/raw.json")
 const outDir = resolve(root, process.env.ZELVO_PAGE_OUT || "build/page");
 const force = process.argv.includes("--force");
 
-function filesUnder(dir) {
-  const out = [];
-  for (const e of readdirSync(dir, { withFileTypes: true })) {
-    const p = join(dir, e.name);
-    if (e.isDirectory()) out.push(...filesUnder(p));
-    else if (!e.name.endsWith(".test.js")) out.push(p);
-  }
-  return out;
-}
-
 function fail(message) {
   console.error(`page build: ${message}`);
   process.exit(1);
 }
 
-if (!existsSync(rawPath)) fail(`geodata file missing: ${rawPath} (run make geodata, or set ZELVO_RAW)`);
-
 const inputs = [rawPath, ...filesUnder(join(root, "src")), ...filesUnder(join(root, "tools/page"))];
 const outHtml = join(outDir, "index.html");
-if (!force && existsSync(outHtml)) {
-  const built = statSync(outHtml).mtimeMs;
-  const stamp = outDir + ".inputs";
-  const same = existsSync(stamp) && readFileSync(stamp, "utf8") === inputs.join("\n") + "\n" + rawPath;
-  if (same && inputs.every((f) => statSync(f).mtimeMs <= built)) {
-    console.log("page build: up to date");
-    process.exit(0);
-  }
+const stamp = outDir + ".inputs";
+if (!force && isUpToDate(outHtml, stamp, inputs)) {
+  console.log("page build: up to date");
+  process.exit(0);
 }
-
-const rawText = readFileSync(rawPath, "utf8");
-const problems = checkRaw(rawText);
-if (problems.length) fail(`${rawPath} is not a usable geodata set:\n  ${problems.join("\n  ")}`);
+const rawText = readGeodata(rawPath, fail);
 
 const engine = await bundleScript(root, "src/engine/main.js");
 
@@ -73,5 +54,5 @@ for (const f of present) {
   } else writeFileSync(join(outDir, f.name), (await bundleScript(root, f.entry)) + "\n");
 }
 writeFileSync(outHtml, html);
-writeFileSync(outDir + ".inputs", inputs.join("\n") + "\n" + rawPath);
+recordInputs(stamp, inputs);
 console.log(`page build: ${outHtml} (${(html.length / 1e6).toFixed(2)} M characters, files: ${present.map((f) => f.name).join(", ") || "none besides index.html"})`);

@@ -15,10 +15,6 @@ constexpr std::string_view kWatermarkPlaceholder = "/*__ZELVO_WM__*/ \"\"";
 // start, matches never overlap, inserted text is not searched again.
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 
-// `text` as a JSON string literal: only the quote, the backslash and the
-// controls below U+0020 escaped; every other character stays as it is.
-std::string json_string_literal(std::string_view text);
-
 // The deliverable's text: every state placeholder replaced by `state_json`
 // (its "</" turned into "<\/"), then, in that result, every watermark
 // placeholder by the watermark as a string literal, likewise escaped.

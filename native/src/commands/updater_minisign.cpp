@@ -12,7 +12,6 @@ namespace zelvo::updater {
 
 namespace {
 
-
 // The text's lines without their line ends (LF or CRLF).
 std::vector<std::string_view> lines_of(std::string_view text) {
   std::vector<std::string_view> lines;

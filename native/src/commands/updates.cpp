@@ -40,16 +40,10 @@ std::variant<Updater, std::string> updater_for(const TaskEnv& env) {
   return updater::build_updater(input);
 }
 
-// The offer keeps its member order ("version" before "notes") when the reply
-// can carry JSON text as written; otherwise it travels as a JSON value.
-template <typename R = Reply>
-R offer_reply(const updater::Update& update) {
-  const std::string notes = update.notes.value_or("");
-  if constexpr (requires { R::ok_json_text(std::string()); }) {
-    return R::ok_json_text(updater::offer_json(update.version, notes));
-  } else {
-    return R::ok(Json{{"version", update.version}, {"notes", notes}});
-  }
+// The offer keeps its member order ("version" before "notes"), which a Json
+// value would sort away.
+Reply offer_reply(const updater::Update& update) {
+  return Reply::ok_json_text(updater::offer_json(update.version, update.notes.value_or("")));
 }
 
 [[noreturn]] void end_for_installer() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,9 +18,18 @@ class Reply {
  public:
   static Reply ok(Json value) { return Reply(true, std::move(value), {}); }
   static Reply fail(std::string text) { return Reply(false, nullptr, std::move(text)); }
+  // A value whose JSON text is fixed member for member (the order of an
+  // object's members, say), which a Json value would not keep. The text must
+  // be valid JSON; `value()` holds it parsed.
+  static Reply ok_json_text(std::string text) {
+    Reply r(true, Json::parse(text, nullptr, false), {});
+    r.json_text_ = std::move(text);
+    return r;
+  }
 
   bool is_ok() const { return ok_; }
   const Json& value() const { return value_; }
+  const std::optional<std::string>& json_text() const { return json_text_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -27,6 +37,7 @@ class Reply {
       : ok_(ok), value_(std::move(value)), error_(std::move(error)) {}
   bool ok_;
   Json value_;
+  std::optional<std::string> json_text_;
   std::string error_;
 };
 

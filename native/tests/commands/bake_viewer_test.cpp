@@ -27,21 +27,6 @@ TEST(ReplaceAll, OneScanWithoutOverlapsOrRescans) {
   for (const auto& c : cases) EXPECT_EQ(replace_all(c.text, c.from, c.to), c.want) << c.text << " " << c.from;
 }
 
-TEST(JsonStringLiteral, EscapesOnlyQuoteBackslashAndControls) {
-  const struct {
-    std::string_view text, want;
-  } cases[] = {
-      {"", "\"\""},
-      {"a\"b\\c", "\"a\\\"b\\\\c\""},
-      {"\n\r\t\b\f", "\"\\n\\r\\t\\b\\f\""},
-      {std::string_view("\0\x01\x1F", 3), "\"\\u0000\\u0001\\u001f\""},
-      {"\x7F \u0085 \u2028", "\"\x7F \u0085 \u2028\""},  // no control below U+0020: unchanged
-      {"Jürgen · Größe 🗺️", "\"Jürgen · Größe 🗺️\""},
-      {"/ </script>", "\"/ </script>\""},  // "</" is the baking's business
-  };
-  for (const auto& c : cases) EXPECT_EQ(json_string_literal(c.text), c.want);
-}
-
 TEST(BakeViewer, FillsEveryPlaceholderInOrder) {
   const struct {
     std::string name, template_text, state, watermark, want;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "commands/bake_viewer.hpp"
+#include "commands/json_literal.hpp"
 #include "commands/viewer_template.hpp"
 #include "commands/watermark.hpp"
 #include "export_test_env.hpp"

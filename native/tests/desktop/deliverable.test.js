@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { root, start, freshProfile, testProgram, waitFor } from "./harness.js";
+import { root, start, freshProfile, testProgram } from "./harness.js";
 
 const STATE = "/*__ZELVO_STATE__*/ null";
 const WM = '/*__ZELVO_WM__*/ ""';
@@ -58,14 +58,7 @@ function invoke(stateJson) {
     try { return ["ok", await zelvoHost.invoke("export_deliverable", { stateJson: ${JSON.stringify(stateJson)} })]; }
     catch (e) { return ["err", e]; }`);
 }
-async function saveDialog() {
-  const [dialog] = await waitFor(async () => {
-    const open = (await app.dialogs()).open;
-    return open.length === 1 && open;
-  }, "the save dialog");
-  assert.equal(dialog.kind, "save_file");
-  return dialog;
-}
+const saveDialog = () => app.oneDialog("save_file", "the save dialog");
 async function bakeInto(name, stateJson) {
   const call = invoke(stateJson);
   const dialog = await saveDialog();

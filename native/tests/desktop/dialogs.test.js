@@ -16,10 +16,7 @@ test("alert shows a native message box and returns at once", async () => {
     const value = alert("Gespeichert: /tmp/Zelvo_karte.png ✓");
     return { value: value === undefined ? "undefined" : value, ms: performance.now() - before };`);
   assert.equal(result.value, "undefined");
-  const [box] = await waitFor(async () => {
-    const open = await openDialogs();
-    return open.length === 1 && open;
-  }, "the message box");
+  const box = await app.oneDialog(undefined, "the message box");
   assert.equal(box.kind, "message");
   assert.equal(box.text, "Gespeichert: /tmp/Zelvo_karte.png ✓");
   // The page goes on while the box is open.
@@ -32,10 +29,7 @@ test("alert turns its argument into text", async () => {
   const cases = [["", ""], ["42", "42"], ["undefined", ""], ["null", "null"], ["{ toString() { return 'Objekt' } }", "Objekt"]];
   for (const [argJs, text] of cases) {
     await app.eval(`alert(${argJs === "undefined" ? "" : argJs})`);
-    const [box] = await waitFor(async () => {
-      const open = await openDialogs();
-      return open.length === 1 && open;
-    }, `the box for ${argJs}`);
+    const box = await app.oneDialog(undefined, `the box for ${argJs}`);
     assert.equal(box.text, text, argJs);
     await app.answer("ok");
     await waitFor(async () => (await openDialogs()).length === 0, "the box to close");
@@ -49,10 +43,7 @@ test("confirm returns a promise that settles with the user's answer", async () =
       const p = confirm("Gebiet „Nord“ wirklich löschen?");
       window.__isPromise = p instanceof Promise;
       p.then((v) => (window.__answer = v));`);
-    const [question] = await waitFor(async () => {
-      const open = await openDialogs();
-      return open.length === 1 && open;
-    }, "the question");
+    const question = await app.oneDialog(undefined, "the question");
     assert.equal(question.kind, "question");
     assert.equal(question.text, "Gebiet „Nord“ wirklich löschen?");
     assert.equal(await app.eval("return window.__isPromise"), true);

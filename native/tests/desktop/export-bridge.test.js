@@ -36,14 +36,7 @@ const notesFrom = async (from) =>
 const noteCount = () => app.eval("return window.__notes.length");
 const toast = () =>
   app.eval(`const t = document.getElementById("toast"); return { text: t.textContent, err: t.classList.contains("err") }`);
-async function saveDialog() {
-  const [dialog] = await waitFor(async () => {
-    const open = (await app.dialogs()).open;
-    return open.length === 1 && open;
-  }, "the save dialog", 30000);
-  assert.equal(dialog.kind, "save_file");
-  return dialog;
-}
+const saveDialog = () => app.oneDialog("save_file", "the save dialog", 30000);
 const noDialog = () => waitFor(async () => (await app.dialogs()).open.length === 0, "the dialog to close");
 
 test("PNG: the native save dialog, the file at the chosen path, Gespeichert and the path", async () => {

@@ -28,14 +28,7 @@ function invoke(filename, contentBase64, contentJs = JSON.stringify(contentBase6
     try { return ["ok", await zelvoHost.invoke("save_export_file", args)]; }
     catch (e) { return ["err", e]; }`);
 }
-async function saveDialog() {
-  const [dialog] = await waitFor(async () => {
-    const open = (await app.dialogs()).open;
-    return open.length === 1 && open;
-  }, "the save dialog");
-  assert.equal(dialog.kind, "save_file");
-  return dialog;
-}
+const saveDialog = () => app.oneDialog("save_file", "the save dialog");
 const noDialog = () => waitFor(async () => (await app.dialogs()).open.length === 0, "the dialog to close");
 const allBytes = Buffer.from(Array.from({ length: 256 }, (_, i) => i));
 

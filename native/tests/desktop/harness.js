@@ -66,7 +66,9 @@ function request(socket, message) {
 export async function start({ program = testProgram, profile = freshProfile(), env = {}, waitLoaded = true } = {}) {
   const socket = path.join(profile.dir, `control-${process.pid}-${Date.now()}.sock`);
   const child = spawn(program, [], {
-    env: { ...process.env, ...profile.env, ZELVO_TEST_SOCKET: socket, ...env },
+    // The page's silent update check goes to a closed local port, never to
+    // the real update server; tests of the updater name their own.
+    env: { ...process.env, ...profile.env, ZELVO_TEST_SOCKET: socket, ZELVO_UPDATE_URL: "http://127.0.0.1:9/updates/latest.json", ...env },
     stdio: ["ignore", "pipe", "pipe"],
   });
   const app = {
@@ -86,6 +88,15 @@ export async function start({ program = testProgram, profile = freshProfile(), e
     window: () => request(socket, { op: "window" }),
     dialogs: () => request(socket, { op: "dialogs" }),
     answer: (response, id) => request(socket, id === undefined ? { op: "answer", response } : { op: "answer", response, id }),
+    /** Waits until exactly one native dialog is open, of `kind` when given. */
+    async oneDialog(kind, what = kind || "the dialog", timeoutMs = 20000) {
+      const [dialog] = await waitFor(async () => {
+        const { open } = await app.dialogs();
+        return open.length === 1 && open;
+      }, what, timeoutMs);
+      if (kind && dialog.kind !== kind) throw new Error(`${what}: a ${dialog.kind} dialog is open, not ${kind}`);
+      return dialog;
+    },
     async close() {
       if (child.exitCode !== null) return app.exited;
       await request(socket, { op: "close" }).catch(() => {});

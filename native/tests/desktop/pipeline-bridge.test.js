@@ -35,14 +35,7 @@ async function invoke(app) {
   return { settled, result: () => waitFor(settled, "the command's answer", 30000) };
 }
 
-async function openDialog(app) {
-  const [dialog] = await waitFor(async () => {
-    const { open } = await app.dialogs();
-    return open.length === 1 && open;
-  }, "the open dialog");
-  assert.equal(dialog.kind, "open_file");
-  return dialog;
-}
+const openDialog = (app) => app.oneDialog("open_file", "the open dialog");
 
 const pipelineButton = `[...document.querySelectorAll("#panImport button")].find((b) => b.textContent === "Große Datei über Pipeline importieren…")`;
 

@@ -27,6 +27,7 @@ constexpr const char* kHandlerName = "zelvoHost";
 
 // The reply's JSON text as the core interface parses it.
 std::string reply_text(const Reply& reply) {
+  if (reply.is_ok() && reply.json_text()) return "{\"value\":" + *reply.json_text() + "}";
   Json out = Json::object();
   if (reply.is_ok()) {
     out["value"] = reply.value();
