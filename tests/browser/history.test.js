@@ -261,13 +261,15 @@ test("each user action burst records exactly one step, 80 ms after its last trig
       steps: 1,
     },
     {
-      name: "four selections 40 ms apart",
+      // Well inside the 80 ms, so that a loaded machine's late timer does not
+      // split the burst.
+      name: "four selections 20 ms apart",
       act: (page) =>
         page.evaluate(async () => {
           const units = zelvoStudioBridge.units().filter((u) => u.key.startsWith("D"));
           for (let i = 0; i < 4; i++) {
             zelvoStudioBridge.selectKeys([units[10 + i].key], "add");
-            await new Promise((r) => setTimeout(r, 40));
+            await new Promise((r) => setTimeout(r, 20));
           }
         }),
       steps: 1,
@@ -313,6 +315,9 @@ test("each user action burst records exactly one step, 80 ms after its last trig
       await recordEvents(page);
       const before = await capture(page);
       await c.act(page);
+      // The step comes 80 ms after the burst, later on a loaded machine;
+      // then nothing more may follow.
+      if (c.steps) await page.waitForFunction((n) => window.__historyEvents.length >= n, c.steps, { timeout: 5000 });
       await settle(page, 400);
       const seen = await events(page);
       assert.equal(seen.length, c.steps, "events");

@@ -3,8 +3,6 @@
 // its arguments before it does anything else.
 #pragma once
 
-#include <string_view>
-
 #include "../shell/command_call.hpp"
 #include "task_runtime.hpp"
 
@@ -19,9 +17,6 @@ struct TaskEnv {
   AppHandle app;
   TaskRuntime* runtime;
 };
-
-// The answer of a command whose body is still missing.
-Reply not_yet(std::string_view name);
 
 // One file each under src/commands/.
 Reply save_export_file(const Json& args, const TaskEnv& env);
