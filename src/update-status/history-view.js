@@ -3,17 +3,20 @@
 // all; bullets only on the first two shown.
 import { el } from "../studio/dom.js";
 import { T } from "./texts.js";
-import { compareVersions, formatDate, stripNotes } from "./versions.js";
+import { compareVersions, formatDate } from "./versions.js";
 
 const SHOWN = 4;
 const WITH_BULLETS = 2;
 
-/** The entries to draw: `{version, datum, kurz, punkte}` each. */
+/**
+ * The entries to draw: `{version, datum, kurz, punkte}` each. The offer's
+ * notes are stripped already (the card shows the same text); stripping
+ * them once more would cut a second head off.
+ */
 export function historyEntries(history, offer) {
   const entries = [];
   if (offer && !history.some((e) => e?.version === offer.version)) {
-    const notes = stripNotes(offer.notes);
-    entries.push({ version: offer.version, datum: "", kurz: notes || T.newVersion, punkte: [] });
+    entries.push({ version: offer.version, datum: "", kurz: offer.notes || T.newVersion, punkte: [] });
   }
   for (const e of history) {
     if (!e || typeof e !== "object") continue;

@@ -389,6 +389,7 @@ test("a list rendered anew while the question is open: the asked-about item goes
               zelvoStudioBridge.restore(s);
             } else document.querySelectorAll("#gebListe > .gitem")[2].click();
             answer(true);
+            window.__answered = true;
           }, 20),
         );
     }, change);
@@ -400,8 +401,11 @@ test("a list rendered anew while the question is open: the asked-about item goes
   assert.deepEqual(await names(), ["Mitte", "Süd"], "the same item still stood there");
 
   await askWhile(page, "drop first");
+  await page.evaluate(() => (window.__answered = false));
   await rowAction(page, "gebListe", 0, "remove");
-  await page.waitForTimeout(200);
+  // The row action goes on in the same task as the answer: once the answer
+  // is given, whatever it removes is gone.
+  await page.waitForFunction(() => window.__answered);
   assert.deepEqual(await names(), ["Süd"], "the asked-about item went meanwhile; Süd, now at its place, stays");
   await checkClean(page);
 });

@@ -135,7 +135,6 @@ const fit = async (page) => {
 };
 const unitsFor = (page, keys) => page.evaluate((keys) => zelvoStudioBridge.unitsForPlz(keys).sort(), keys);
 const place = (name) => PLACES.find((p) => p.name === name && p.cc === "DE") ?? PLACES.find((p) => p.name === name);
-const pause = (page, ms) => page.waitForTimeout(ms);
 
 // ---- tests ---------------------------------------------------------------
 
@@ -171,9 +170,14 @@ test("the field is a combobox over a hidden listbox; typing opens the list under
 
   // Leaving the field closes the list a moment later and keeps the text;
   // coming back with text opens it again.
-  await page.evaluate(() => document.getElementById("suche").blur());
-  assert.equal((await listState(page)).shown, true, "still shown right after the blur");
-  await pause(page, 300);
+  // Read in the same task as the blur: a round trip of its own may outlast
+  // the 150 ms on a loaded machine.
+  const shownAfterBlur = await page.evaluate(() => {
+    document.getElementById("suche").blur();
+    return !document.getElementById("studioCommands").hidden;
+  });
+  assert.equal(shownAfterBlur, true, "still shown right after the blur");
+  await page.waitForFunction(() => document.getElementById("studioCommands").hidden);
   assert.deepEqual(await listState(page), { shown: false, expanded: "false", value: "wien", focused: false });
   await page.focus("#suche");
   assert.deepEqual(await listState(page), { shown: true, expanded: "true", value: "wien", focused: true });
@@ -432,7 +436,7 @@ test("Enter with nothing listed, or with the list closed, is the engine's own se
   const code = KEYS.find((k) => k[0] === "D");
   await type(page, code.slice(1));
   await page.evaluate(() => document.getElementById("suche").blur());
-  await pause(page, 300);
+  await page.waitForFunction(() => document.getElementById("studioCommands").hidden);
   await page.evaluate(() => {
     window.__notes = [];
     document.getElementById("suche").dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true }));

@@ -95,9 +95,9 @@ const hostCalls = (page) => page.evaluate(() => window.__hostCalls);
 const settle = (page) => page.waitForTimeout(50);
 
 test("without the host bridge nothing is installed and nothing is asked", async () => {
+  // The server keeps the requests of the whole file: only this page's count.
+  const seen = suite.server.requests.length;
   const page = await suite.open();
-  const requests = [];
-  page.on("request", (r) => requests.push(new URL(r.url()).pathname));
   await page.waitForTimeout(300);
   assert.deepEqual(
     await page.evaluate(() => [
@@ -108,7 +108,8 @@ test("without the host bridge nothing is installed and nothing is asked", async 
     ]),
     [false, false, false, "Zelvo Studio"],
   );
-  assert.ok(!suite.server.requests.includes("/changelog.json"), "changelog.json was not fetched");
+  assert.ok(suite.server.requests.slice(seen).includes("/index.html"), "the server saw this page");
+  assert.ok(!suite.server.requests.slice(seen).includes("/changelog.json"), "changelog.json was not fetched");
   await checkClean(page);
 });
 
@@ -208,14 +209,18 @@ test("the silent check four seconds after load: offer, nothing newer, failure", 
 });
 
 test("a visible check at every opening and on the check button", async () => {
-  const page = await openWithHost({ check_updates: [HOLD] });
+  // The silent check is let through first: four seconds after load it would
+  // otherwise take one of the held answers below on a slow machine.
+  const page = await openWithHost({ check_updates: [{ ok: null }, HOLD] });
+  await page.waitForFunction(() => window.__hostCalls.includes("check_updates"), null, { timeout: 8000 });
+  await settle(page);
   await page.click("#zelvo-version-button");
   assert.equal(await page.getAttribute("#zelvo-version-button", "aria-expanded"), "true");
   let shown = await card(page);
   assert.deepEqual([shown.state, shown.msg, shown.busy], ["checking", "Suche nach einer neuen Version …", true]);
   // Busy: a second request does nothing.
   await page.evaluate(() => window.zelvoVersionInfo.open());
-  assert.deepEqual((await hostCalls(page)).filter((c) => c === "check_updates").length, 1);
+  assert.deepEqual((await hostCalls(page)).filter((c) => c === "check_updates").length, 2, "the silent check and this one");
 
   await page.evaluate(() => window.__release({ err: "Update-Prüfung fehlgeschlagen: error sending request" }));
   await settle(page);

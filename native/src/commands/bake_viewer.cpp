@@ -8,6 +8,14 @@ namespace {
 
 constexpr std::string_view kClosing = "</";
 constexpr std::string_view kClosingEscaped = "<\\/";
+// Only ever inside a string of valid JSON, where the escape reads as "<".
+constexpr std::string_view kCommentOpener = "<!--";
+constexpr std::string_view kCommentOpenerEscaped = "\\u003c!--";
+
+// Neither escape can make or break a match of the other.
+std::string script_safe(std::string_view text) {
+  return replace_all(replace_all(text, kClosing, kClosingEscaped), kCommentOpener, kCommentOpenerEscaped);
+}
 
 }  // namespace
 
@@ -28,8 +36,8 @@ std::string replace_all(std::string_view text, std::string_view from, std::strin
 }
 
 std::string bake_viewer(std::string_view template_text, std::string_view state_json, std::string_view watermark) {
-  const std::string state = replace_all(state_json, kClosing, kClosingEscaped);
-  const std::string literal = replace_all(json_string_literal(watermark), kClosing, kClosingEscaped);
+  const std::string state = script_safe(state_json);
+  const std::string literal = script_safe(json_string_literal(watermark));
   return replace_all(replace_all(template_text, kStatePlaceholder, state), kWatermarkPlaceholder, literal);
 }
 

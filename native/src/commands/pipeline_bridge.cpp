@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../shell/program_file.hpp"
+#include "../shell/text.hpp"
 #include "pipeline_locate.hpp"
 #include "pipeline_pick.hpp"
 #include "pipeline_run.hpp"
@@ -22,7 +23,9 @@ Reply import_via_pipeline(const Json&, const TaskEnv& env) {
       env.runtime->run_blocking([dialogs = env.app.dialogs] { return pick_import_file(*dialogs); });
   switch (picked.kind) {
     case shell::PickedFile::Kind::cancelled: return Reply::ok(nullptr);
-    case shell::PickedFile::Kind::not_a_path: return Reply::fail("Unerwarteter Pfadtyp: " + picked.text);
+    case shell::PickedFile::Kind::not_a_path:
+      // The page gets text, as the save commands give it.
+      return Reply::fail("Unerwarteter Pfadtyp: " + shell::to_valid_utf8(picked.text));
     case shell::PickedFile::Kind::path: break;
   }
   // The whole run, however long, holds a blocking thread, never a worker.

@@ -39,6 +39,12 @@ TEST(BakeViewer, FillsEveryPlaceholderInOrder) {
        "{\"name\":\"</script><script>alert(1)</script>\"}", "Erstellt mit Zelvo Builder · </script> · 05.03.2027",
        "{\"name\":\"<\\/script><script>alert(1)<\\/script>\"};"
        "\"Erstellt mit Zelvo Builder · <\\/script> · 05.03.2027\""},
+      // After "<!--", a "<script" would let the parser run past the
+      // element's closing tag; escaped, the script reads the same text.
+      {"comment openers in state and watermark", kState + ";" + kWm,
+       "{\"name\":\"<!--<script>x</script>--> <!-- <!---\"}", "A <!--<script> B",
+       "{\"name\":\"\\u003c!--<script>x<\\/script>--> \\u003c!-- \\u003c!---\"};"
+       "\"A \\u003c!--<script> B\""},
       {"the watermark's quotes and backslashes", kWm, "{}", "A \"B\" C\\", "\"A \\\"B\\\" C\\\\\""},
       // The state is inserted first and not searched for the state
       // placeholder again; the watermark step does scan it.

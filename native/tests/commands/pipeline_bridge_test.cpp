@@ -102,6 +102,8 @@ TEST(ImportViaPipeline, TheDialogsAnswerDecides) {
       {"cancelled", {PickedFile::Kind::cancelled, ""}, true, nullptr, "", false},
       {"no path", {PickedFile::Kind::not_a_path, "sftp://server/Kunden.csv"}, false, nullptr,
        "Unerwarteter Pfadtyp: sftp://server/Kunden.csv", false},
+      {"no path, and no text either", {PickedFile::Kind::not_a_path, "smb://nas/K\xfcnden.csv"}, false, nullptr,
+       "Unerwarteter Pfadtyp: smb://nas/K\uFFFDnden.csv", false},
       {"a path", {PickedFile::Kind::path, "/home/jörg/Kunden \"alt\".csv"}, true,
        R"({"input":"/home/jörg/Kunden \"alt\".csv"})", "", true},
   };

@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { root, start, freshProfile, testProgram } from "./harness.js";
+import { root, start, freshProfile, testProgram, waitFor } from "./harness.js";
 
 const STATE = "/*__ZELVO_STATE__*/ null";
 const WM = '/*__ZELVO_WM__*/ ""';
@@ -44,9 +44,9 @@ function today() {
   const two = (n) => String(n).padStart(2, "0");
   return `${two(d.getDate())}.${two(d.getMonth() + 1)}.${String(d.getFullYear()).padStart(4, "0")}`;
 }
-/** The host's baking, written again from its rules: every match, in order, "</" escaped. */
+/** The host's baking, written again from its rules: every match, in order, "</" and "<!--" escaped. */
 function bake(template, stateJson, watermark) {
-  const escape = (s) => s.split("</").join("<\\/");
+  const escape = (s) => s.split("</").join("<\\/").split("<!--").join("\\u003c!--");
   const literal = escape(
     '"' + watermark.replace(/[\\"\u0000-\u001f]/g, (c) => (c === '"' || c === "\\" ? "\\" + c : "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0"))) + '"',
   );
@@ -59,16 +59,30 @@ function invoke(stateJson) {
     catch (e) { return ["err", e]; }`);
 }
 const saveDialog = () => app.oneDialog("save_file", "the save dialog");
+// The call settles only once the dialog has taken the answer: waiting for
+// that with a bound turns an answer the dialog never took into a failure
+// instead of a test that hangs.
+async function answerDialog(response) {
+  assert.equal((await app.answer(response)).ok, true);
+  await waitFor(async () => (await app.dialogs()).open.length === 0, "the save dialog to take the answer");
+}
 async function bakeInto(name, stateJson) {
   const call = invoke(stateJson);
   const dialog = await saveDialog();
   const target = path.join(saveDir, name);
-  await app.answer({ path: target });
+  await answerDialog({ path: target });
   assert.deepEqual(await call, ["ok", target]);
   return { dialog, bytes: fs.readFileSync(target) };
 }
 
-const state = JSON.stringify({ state: { gebiete: [{ id: 1, name: "Nord </script><b>x</b>", plzs: ["D10115"] }] } });
+const state = JSON.stringify({
+  state: {
+    gebiete: [
+      { id: 1, name: "Nord </script><b>x</b>", plzs: ["D10115"] },
+      { id: 2, name: "Süd <!--<script>", plzs: ["D80331"] },
+    ],
+  },
+});
 const watermark = () => `Erstellt mit Zelvo Builder · ${userName()} · ${today()}`;
 
 test("the built-in template baked: the dialog, the state and the watermark in place", async () => {
@@ -85,6 +99,7 @@ test("the built-in template baked: the dialog, the state and the watermark in pl
   assert.notEqual(bytes[0], 0xef);
   assert.ok(text.includes(`"Erstellt mit Zelvo Builder \u00B7 `));
   assert.ok(!text.includes("</script><b>"));
+  assert.ok(!text.includes("<!--<script>"));
   assert.ok(!text.includes(STATE) && !text.includes(WM));
 });
 
@@ -112,7 +127,7 @@ test("cancelling answers null and writes nothing", async () => {
   const before = fs.readdirSync(saveDir).sort();
   const call = invoke(state);
   await saveDialog();
-  await app.answer("cancel");
+  await answerDialog("cancel");
   assert.deepEqual(await call, ["ok", null]);
   assert.deepEqual(fs.readdirSync(saveDir).sort(), before);
 });
@@ -120,6 +135,6 @@ test("cancelling answers null and writes nothing", async () => {
 test("a place without write permission answers the system's error text", async () => {
   const call = invoke(state);
   await saveDialog();
-  await app.answer({ path: "/sys/Zelvo_Karte.html" });
+  await answerDialog({ path: "/sys/Zelvo_Karte.html" });
   assert.deepEqual(await call, ["err", "Permission denied"]);
 });
