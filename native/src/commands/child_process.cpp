@@ -15,6 +15,8 @@
 #include <thread>
 #include <utility>
 
+#include "../shell/text.hpp"
+
 extern char** environ;
 
 namespace zelvo::commands {
@@ -24,7 +26,6 @@ namespace {
 // A write that took no byte has no system error of its own.
 constexpr const char* kShortWrite = "Die Eingabe wurde nicht vollständig geschrieben.";
 
-std::string system_text(int error) { return std::system_category().message(error); }
 
 class Fd {
  public:
@@ -192,11 +193,11 @@ std::variant<ChildOutput, ChildFailure> run_child(const std::filesystem::path& p
   using Step = ChildFailure::Step;
   Pipe in, out, err;
   for (Pipe* pipe : {&in, &out, &err}) {
-    if (const int error = make_pipe(*pipe)) return ChildFailure{Step::start, system_text(error)};
+    if (const int error = make_pipe(*pipe)) return ChildFailure{Step::start, shell::system_error_text(error)};
   }
   pid_t pid = 0;
   if (const int error = spawn(program, args, in.read.get(), out.write.get(), err.write.get(), pid))
-    return ChildFailure{Step::start, system_text(error)};
+    return ChildFailure{Step::start, shell::system_error_text(error)};
   Child child(pid);
   SigpipeBlocked sigpipe;
   // Only the child's copies stay, so each stream ends when the child closes it.
@@ -239,7 +240,7 @@ std::variant<ChildOutput, ChildFailure> run_child(const std::filesystem::path& p
         const ssize_t n = ::write(in.write.get(), input.data() + written, input.size() - written);
         if (n < 0) {
           if (errno == EINTR || errno == EAGAIN) continue;
-          return ChildFailure{Step::write, system_text(errno)};
+          return ChildFailure{Step::write, shell::system_error_text(errno)};
         }
         if (n == 0) return ChildFailure{Step::write, kShortWrite};
         written += static_cast<std::size_t>(n);
@@ -261,7 +262,7 @@ std::variant<ChildOutput, ChildFailure> run_child(const std::filesystem::path& p
   }
 
   int status = 0;
-  if (const int error = child.wait(status)) return ChildFailure{Step::wait, system_text(error)};
+  if (const int error = child.wait(status)) return ChildFailure{Step::wait, shell::system_error_text(error)};
   if (WIFEXITED(status)) {
     result.exit_code = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

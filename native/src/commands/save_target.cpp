@@ -13,17 +13,10 @@ namespace zelvo::commands {
 
 namespace {
 
-std::string system_error_text(int error) {
-  char buffer[256];
-  // The GNU form may answer with a static text instead of filling the buffer.
-  const char* text = strerror_r(error, buffer, sizeof buffer);
-  return shell::to_valid_utf8(text ? text : "");
-}
-
 // Empty on success, else the system's error text.
 std::string write_whole_file(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return system_error_text(errno);
+  if (fd < 0) return shell::system_error_text(errno);
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -32,13 +25,13 @@ std::string write_whole_file(const std::string& path, std::string_view bytes) {
       if (errno == EINTR) continue;
       const int error = errno;
       ::close(fd);
-      return system_error_text(error);
+      return shell::system_error_text(error);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
   // A full disk on a network folder may only show itself here.
-  if (::close(fd) != 0 && errno != EINTR) return system_error_text(errno);
+  if (::close(fd) != 0 && errno != EINTR) return shell::system_error_text(errno);
   return {};
 }
 

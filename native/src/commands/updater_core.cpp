@@ -129,7 +129,7 @@ std::optional<std::string> Updater::download_and_install(const Update& update, c
   const auto package = folder->path() / ("zelvo-builder-" + update.version + "-installer");
 
   const int fd = open(package.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return std::string("cannot store the update package: ") + std::strerror(errno);
+  if (fd < 0) return std::string("cannot store the update package: ") + shell::system_error_text(errno);
   bool write_failed = false;
   FetchOptions options{allow_loopback_http_, kMaxPackageBytes, "update package"};
   auto fetch_error = fetch(update.url, options, [&](const char* d, std::size_t n) {
@@ -148,7 +148,7 @@ std::optional<std::string> Updater::download_and_install(const Update& update, c
     return true;
   });
   // Closed before it runs: an executable still open for writing cannot start.
-  if (close(fd) != 0 && !fetch_error) fetch_error = std::string("cannot store the update package: ") + std::strerror(errno);
+  if (close(fd) != 0 && !fetch_error) fetch_error = std::string("cannot store the update package: ") + shell::system_error_text(errno);
   if (fetch_error) return fetch_error;
   if (write_failed) return std::string("cannot store the update package");
   if (on_done) on_done();

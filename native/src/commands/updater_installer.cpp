@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "../shell/text.hpp"
+
 extern char** environ;
 
 namespace zelvo::updater {
@@ -22,7 +24,7 @@ std::optional<PrivateFolder> PrivateFolder::create(std::string& error) {
   std::string pattern = (base / "zelvo-update-XXXXXX").string();
   // mkdtemp makes the folder with mode 0700.
   if (!mkdtemp(pattern.data())) {
-    error = std::string("cannot create a temporary folder for the update: ") + std::strerror(errno);
+    error = std::string("cannot create a temporary folder for the update: ") + shell::system_error_text(errno);
     return std::nullopt;
   }
   return PrivateFolder(pattern);
@@ -36,7 +38,7 @@ PrivateFolder::~PrivateFolder() {
 
 std::optional<std::string> start_installer(const std::filesystem::path& package, const std::filesystem::path& program) {
   if (chmod(package.c_str(), S_IRWXU) != 0)
-    return std::string("cannot make the update installer executable: ") + std::strerror(errno);
+    return std::string("cannot make the update installer executable: ") + shell::system_error_text(errno);
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
@@ -63,7 +65,7 @@ std::optional<std::string> start_installer(const std::filesystem::path& package,
   }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) return std::string("cannot start the update installer: ") + std::strerror(rc);
+  if (rc != 0) return std::string("cannot start the update installer: ") + shell::system_error_text(rc);
   return std::nullopt;
 }
 

@@ -26,7 +26,7 @@ TEST(BuiltinViewerTemplate, CarriesBothPlaceholdersAndNoByteOrderMark) {
 
 TEST(ViewerTemplate, TheOverrideCountsOnlyWhenItIsReadableText) {
   TempFolder dir;
-  const auto file = dir.path / "templates" / "viewer.html";
+  const auto file = dir.path() / "templates" / "viewer.html";
   const std::string builtin(builtin_viewer_template());
   const struct {
     const char* what;
@@ -34,16 +34,16 @@ TEST(ViewerTemplate, TheOverrideCountsOnlyWhenItIsReadableText) {
     std::string want;
   } cases[] = {
       {"no templates folder", [] {}, builtin},
-      {"an override", [&] { write_bytes(file, kOverride); }, kOverride},
-      {"changed while running", [&] { write_bytes(file, "zweite Fassung"); }, "zweite Fassung"},
-      {"empty, but text", [&] { write_bytes(file, ""); }, ""},
-      {"invalid UTF-8", [&] { write_bytes(file, "Gr\xF6\xDF" "e"); }, builtin},
+      {"an override", [&] { write_file(file, kOverride); }, kOverride},
+      {"changed while running", [&] { write_file(file, "zweite Fassung"); }, "zweite Fassung"},
+      {"empty, but text", [&] { write_file(file, ""); }, ""},
+      {"invalid UTF-8", [&] { write_file(file, "Gr\xF6\xDF" "e"); }, builtin},
       {"removed again", [&] { std::filesystem::remove(file); }, builtin},
       {"a folder of that name", [&] { std::filesystem::create_directories(file); }, builtin},
   };
   for (const auto& c : cases) {
     c.arrange();
-    EXPECT_EQ(load_viewer_template(dir.path), c.want) << c.what;
+    EXPECT_EQ(load_viewer_template(dir.path()), c.want) << c.what;
   }
   EXPECT_EQ(load_viewer_template({}), builtin);
 }
@@ -52,17 +52,17 @@ Json call(std::string state) { return Json{{"stateJson", std::move(state)}}; }
 
 TEST(ExportDeliverable, BakesTheTemplateIntoTheChosenFile) {
   TempFolder program, out;
-  write_bytes(program.path / "templates" / "viewer.html", kOverride);
+  write_file(program.path() / "templates" / "viewer.html", kOverride);
   ScriptedSaveDialog dialog;
-  const auto target = out.path / "Karte ohne Endung";
+  const auto target = out.path() / "Karte ohne Endung";
   dialog.answer = picked_path(target);
   const std::string state = "{\"state\":{\"gebiete\":[{\"name\":\"Nord</script>\"}]}}";
 
-  const Reply r = export_deliverable(call(state), env_with(dialog, program.path));
+  const Reply r = export_deliverable(call(state), env_with(dialog, program.path()));
   ASSERT_TRUE(r.is_ok()) << r.error();
   EXPECT_EQ(r.value(), target.string());
   const std::string wm = watermark_text(watermark_user_name(), local_date_now());
-  EXPECT_EQ(read_bytes(target), "<script>const B = {\"state\":{\"gebiete\":[{\"name\":\"Nord<\\/script>\"}]}}; "
+  EXPECT_EQ(read_file(target), "<script>const B = {\"state\":{\"gebiete\":[{\"name\":\"Nord<\\/script>\"}]}}; "
                                 "const W = " + replace_all(json_string_literal(wm), "</", "<\\/") + ";</script>\r\n");
 
   const auto options = dialog.last_options();
@@ -77,21 +77,21 @@ TEST(ExportDeliverable, BakesTheTemplateIntoTheChosenFile) {
 TEST(ExportDeliverable, WithoutAnOverrideTheBuiltinTemplateIsBaked) {
   TempFolder program, out;
   ScriptedSaveDialog dialog;
-  dialog.answer = picked_path(out.path / "Zelvo_Karte.html");
-  ASSERT_TRUE(export_deliverable(call("{\"state\":null}"), env_with(dialog, program.path)).is_ok());
+  dialog.answer = picked_path(out.path() / "Zelvo_Karte.html");
+  ASSERT_TRUE(export_deliverable(call("{\"state\":null}"), env_with(dialog, program.path())).is_ok());
   const std::string wm = watermark_text(watermark_user_name(), local_date_now());
-  EXPECT_EQ(read_bytes(out.path / "Zelvo_Karte.html"),
+  EXPECT_EQ(read_file(out.path() / "Zelvo_Karte.html"),
             bake_viewer(builtin_viewer_template(), "{\"state\":null}", wm));
 }
 
 TEST(ExportDeliverable, CancelAnswersNullAndWritesNothing) {
   TempFolder program;
   ScriptedSaveDialog dialog;
-  const Reply r = export_deliverable(call("{}"), env_with(dialog, program.path));
+  const Reply r = export_deliverable(call("{}"), env_with(dialog, program.path()));
   ASSERT_TRUE(r.is_ok());
   EXPECT_TRUE(r.value().is_null());
   EXPECT_EQ(dialog.opened(), 1);
-  EXPECT_TRUE(std::filesystem::is_empty(program.path));
+  EXPECT_TRUE(std::filesystem::is_empty(program.path()));
 }
 
 TEST(ExportDeliverable, RefusalsAndFailures) {

@@ -74,12 +74,12 @@ Json call(std::string filename, std::string content) {
 TEST(SaveExportFile, ProposesTheNameAndSavesTheBytesWhereTheUserChose) {
   TempFolder dir;
   ScriptedSaveDialog dialog;
-  const auto target = dir.path / "Anderer Name.txt";  // typed by the user, kept as typed
+  const auto target = dir.path() / "Anderer Name.txt";  // typed by the user, kept as typed
   dialog.answer = picked_path(target);
   const Reply r = save_export_file(call("Zelvo_Nord: Süd\u00A0 2.csv", "UExaAAE="), env_with(dialog));
   ASSERT_TRUE(r.is_ok()) << r.error();
   EXPECT_EQ(r.value(), target.string());
-  EXPECT_EQ(read_bytes(target), std::string("PLZ\0\x01", 5));
+  EXPECT_EQ(read_file(target), std::string("PLZ\0\x01", 5));
 
   const auto options = dialog.last_options();
   ASSERT_EQ(options.filters.size(), 1u);
@@ -93,12 +93,12 @@ TEST(SaveExportFile, ProposesTheNameAndSavesTheBytesWhereTheUserChose) {
 
 TEST(SaveExportFile, ReplacesAnExistingFileWhole) {
   TempFolder dir;
-  const auto target = dir.path / "Zelvo_karte.png";
-  write_bytes(target, std::string(1000, 'x'));
+  const auto target = dir.path() / "Zelvo_karte.png";
+  write_file(target, std::string(1000, 'x'));
   ScriptedSaveDialog dialog;
   dialog.answer = picked_path(target);
   ASSERT_TRUE(save_export_file(call("Zelvo_karte.png", "Zm9v"), env_with(dialog)).is_ok());
-  EXPECT_EQ(read_bytes(target), "foo");
+  EXPECT_EQ(read_file(target), "foo");
   // An empty content truncates to nothing.
   ASSERT_TRUE(save_export_file(call("Zelvo_karte.png", ""), env_with(dialog)).is_ok());
   EXPECT_TRUE(std::filesystem::exists(target));
@@ -112,7 +112,7 @@ TEST(SaveExportFile, CancelAnswersNullAndWritesNothing) {
   ASSERT_TRUE(r.is_ok());
   EXPECT_TRUE(r.value().is_null());
   EXPECT_EQ(dialog.opened(), 1);
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(SaveExportFile, RefusedCallsOpenNoDialog) {
@@ -143,14 +143,14 @@ TEST(SaveExportFile, AnAnswerThatIsNoPathIsRefused) {
 
 TEST(SaveExportFile, AWriteFailureAnswersTheSystemsTextAlone) {
   TempFolder dir;
-  write_bytes(dir.path / "Datei", "x");
+  write_file(dir.path() / "Datei", "x");
   const struct {
     std::filesystem::path target;
     int error;
   } cases[] = {
-      {dir.path / "fehlt" / "Zelvo_karte.png", ENOENT},
-      {dir.path / "Datei" / "Zelvo_karte.png", ENOTDIR},
-      {dir.path, EISDIR},
+      {dir.path() / "fehlt" / "Zelvo_karte.png", ENOENT},
+      {dir.path() / "Datei" / "Zelvo_karte.png", ENOTDIR},
+      {dir.path(), EISDIR},
       // Not even root may create a file at the top of sysfs.
       {"/sys/Zelvo_karte.png", EACCES},
   };
@@ -166,13 +166,13 @@ TEST(SaveExportFile, AWriteFailureAnswersTheSystemsTextAlone) {
 TEST(SaveExportFile, APathThatIsNoTextComesBackWithReplacementCharacters) {
   TempFolder dir;
   ScriptedSaveDialog dialog;
-  const auto target = dir.path.string() + "/Zelvo_J\xFCrgen.png";
+  const auto target = dir.path().string() + "/Zelvo_J\xFCrgen.png";
   dialog.answer = {shell::PickedFile::Kind::path, target};
   const Reply r = save_export_file(call("Zelvo_karte.png", "Zm9v"), env_with(dialog));
   ASSERT_TRUE(r.is_ok()) << r.error();
-  EXPECT_EQ(r.value(), dir.path.string() + "/Zelvo_J\uFFFDrgen.png");
+  EXPECT_EQ(r.value(), dir.path().string() + "/Zelvo_J\uFFFDrgen.png");
   // The file itself carries the system's bytes.
-  EXPECT_EQ(read_bytes(target), "foo");
+  EXPECT_EQ(read_file(target), "foo");
 }
 
 TEST(SaveExportFile, AFailingDialogStepReachesTheDispatcher) {

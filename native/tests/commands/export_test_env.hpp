@@ -16,6 +16,7 @@
 
 #include "main/commands.hpp"
 #include "shell/dialogs.hpp"
+#include "temp_files.hpp"
 
 namespace zelvo::commands::testing_env {
 
@@ -75,27 +76,9 @@ inline shell::PickedFile picked_path(const std::filesystem::path& p) {
   return {shell::PickedFile::Kind::path, p.string()};
 }
 
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zelvo-export-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-    path = tmpl;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
+using commands::testing::read_file;
+using commands::testing::TempFolder;
+using commands::testing::write_file;
 
-inline std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void write_bytes(const std::filesystem::path& p, std::string_view bytes) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 }  // namespace zelvo::commands::testing_env
