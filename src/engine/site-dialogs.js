@@ -8,6 +8,7 @@ import { normaliseColour } from "./state/colours.js";
 import { updateSite, updateGroup } from "./state/sites.js";
 import { SYMBOLS, RANGES } from "./state/defaults.js";
 import { readSiteFields } from "./site-fields.js";
+import { guarded } from "./guarded.js";
 
 const $ = (id) => document.getElementById(id);
 const G = globalThis;
@@ -51,13 +52,8 @@ export function createSiteDialogs(engine, on) {
       return;
     }
     const patch = { ...fields, g: Number($("dsGruppe").value), name: $("dsName").value.trim() };
-    let next;
-    try {
-      next = updateSite(engine.state, siteId, patch);
-    } catch (e) {
-      G.k(e?.message || String(e), true);
-      return;
-    }
+    // A refused patch leaves the dialog open with the reason (guarded).
+    const next = updateSite(engine.state, siteId, patch);
     siteId = null;
     $("dlgSo").close();
     on.apply(next, "Standort geändert.");
@@ -88,20 +84,14 @@ export function createSiteDialogs(engine, on) {
       groesse: Number($("dgSize").value) || RANGES.dgSize[3],
       sichtbar: $("dgShow").checked,
     };
-    let next;
-    try {
-      next = updateGroup(engine.state, groupId, patch);
-    } catch (e) {
-      G.k(e?.message || String(e), true);
-      return;
-    }
+    const next = updateGroup(engine.state, groupId, patch);
     groupId = null;
     $("dlgGrp").close();
     on.apply(next, "Gruppe geändert.");
   }
 
-  $("dsOk").addEventListener("click", applySite);
-  $("dgOk").addEventListener("click", applyGroup);
+  $("dsOk").addEventListener("click", guarded(applySite));
+  $("dgOk").addEventListener("click", guarded(applyGroup));
   // Closed in any way: a later "Übernehmen" has nothing to apply. The
   // close event comes a task later, maybe after the dialog was opened
   // again for another item, which must keep its item.
