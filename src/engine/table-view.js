@@ -12,7 +12,7 @@
 import { setData, unitData, territoryData } from "./state/unit-data.js";
 import { territoryIdOfKey } from "./state/territories.js";
 import { normaliseColour } from "./state/colours.js";
-import { parseNumber, formatNumber } from "./io/numbers.js";
+import { parseValue, formatNumber } from "./io/numbers.js";
 import { applyAssignments, assignmentNotice } from "./table-assign.js";
 
 const G = globalThis;
@@ -328,7 +328,7 @@ export function installTableView(engine) {
     const col = el.dataset.col;
     try {
       if (col === "wert") {
-        const n = parseNumber(el.value);
+        const n = parseValue(el.value);
         if (n === undefined) {
           G.k(`„${el.value.trim()}“ ist keine Zahl – der Wert bleibt unverändert (Dezimalkomma erlaubt, z.B. 12345,67).`, true);
           el.value = formatNumber(dataOf(row).wert);

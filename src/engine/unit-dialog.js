@@ -2,7 +2,7 @@
 // (decimal comma allowed), description and colour. A territory always keeps
 // a colour of its own (it is what shows the territory), so "neutral" is
 // off for it; a unit's name comes from the geodata and is shown, not edited.
-import { parseNumber, formatNumber } from "./io/numbers.js";
+import { parseValue, formatNumber } from "./io/numbers.js";
 import { normaliseColour } from "./state/colours.js";
 
 const $ = (id) => document.getElementById(id);
@@ -42,7 +42,7 @@ export function createUnitDialog({ describe, apply, report }) {
   function ok() {
     // "Übernehmen" of a closed dialog (a script's click) applies nothing.
     if (openKey === null || !$("dlgUnit").open) return;
-    const wert = parseNumber($("duWert").value);
+    const wert = parseValue($("duWert").value);
     if (wert === undefined) {
       report("Der Wert ist keine Zahl (Beispiel: 12345,67).", true);
       return;

@@ -1,8 +1,11 @@
 // Import rows into the map state.
 //
-// Map rows: the postal code ("10115", "1067", "A-1010", "CH-8001"), or the
+// Map rows: the postal code ("10115", "1067", "A-1010", "CH-8001"), the
 // key of a unit of the current base map or a territory ("G:3") as the
-// pre-filled template writes them, names the target. Its value is replaced
+// pre-filled template writes them, or bare digits that name a German unit
+// of the current base map ("01" on the two-digit map, as "D01"), names the
+// target. A bare four-digit code that Austria and Switzerland both have
+// ("1010") is taken by neither: the notice names both written forms. Its value is replaced
 // by the sum of the import's values for it (cells left empty keep what is
 // there); a description or valid colour replaces the old one. A territory
 // name creates that territory or extends the one of that name (any case);
@@ -31,6 +34,10 @@ function emptyCounts() {
     ohnePlz: 0,
     nichtGefunden: 0,
     beispiele: [],
+    mehrdeutig: 0,
+    mehrdeutigBeispiele: [],
+    tausenderpunkt: 0,
+    tausenderBeispiel: "",
     konflikte: 0,
     verschoben: 0,
     gebieteNeu: 0,
@@ -46,6 +53,25 @@ function notFound(counts, text) {
   if (counts.beispiele.length < EXAMPLES && !counts.beispiele.includes(text)) counts.beispiele.push(text);
 }
 
+/** A code that toPostalKey could not place: not found, or one of several countries'. */
+function unplaced(counts, text, hasPlz) {
+  const forms = ambiguousForms(text, hasPlz);
+  if (!forms) {
+    notFound(counts, text);
+    return;
+  }
+  counts.mehrdeutig++;
+  const example = `${text}: ${forms.join(" oder ")}`;
+  if (counts.mehrdeutigBeispiele.length < EXAMPLES && !counts.mehrdeutigBeispiele.includes(example)) counts.mehrdeutigBeispiele.push(example);
+}
+
+// The written forms of a bare code that several countries have.
+function ambiguousForms(text, hasPlz) {
+  if (toPostalKey(text, hasPlz).error !== "mehrdeutig") return null;
+  const digits = text.replace(/\D/g, "");
+  return ["A" + digits, "C" + digits].filter(hasPlz).map(plzDisplay);
+}
+
 /**
  * @param {object} state the map state
  * @param {{karte?: object[], standorte?: object[], ohneZahl?: number}} imported
@@ -57,6 +83,8 @@ function notFound(counts, text) {
 export function applyImport(state, imported, lookup) {
   const counts = emptyCounts();
   counts.ohneZahl = imported.ohneZahl ?? 0;
+  counts.tausenderpunkt = imported.tausenderpunkt ?? 0;
+  counts.tausenderBeispiel = imported.tausenderBeispiel ?? "";
   let next = applyMapRows(state, imported.karte ?? [], lookup, counts);
   next = applySiteRows(next, imported.standorte ?? [], lookup, counts);
   return { state: next, counts };
@@ -65,7 +93,8 @@ export function applyImport(state, imported, lookup) {
 function resolveTarget(text, state, lookup) {
   const tid = territoryIdOfKey(text);
   if (tid !== null) return state.gebiete.some((t) => t.id === tid) ? { key: text, territory: tid } : null;
-  if (lookup.hasUnit?.(text)) return { key: text, plzs: lookup.unitPlzs?.(text) ?? [] };
+  const unit = [text, /^\d+$/.test(text) ? "D" + text : null].find((k) => k && lookup.hasUnit?.(k));
+  if (unit) return { key: unit, plzs: lookup.unitPlzs?.(unit) ?? [] };
   const r = toPostalKey(text, lookup.hasPlz);
   return r.key ? { key: r.key, plzs: [r.key] } : null;
 }
@@ -83,7 +112,7 @@ function applyMapRows(state, rows, lookup, counts) {
     }
     const target = resolveTarget(text, state, lookup);
     if (!target) {
-      notFound(counts, text);
+      unplaced(counts, text, lookup.hasPlz);
       continue;
     }
     counts.uebernommen++;
@@ -180,7 +209,7 @@ function applySiteRows(state, rows, lookup, counts) {
     if (plzText) {
       const r = toPostalKey(plzText, lookup.hasPlz);
       if (r.key) plzKey = r.key;
-      else notFound(counts, plzText);
+      else unplaced(counts, plzText, lookup.hasPlz);
     }
     const coords = validCoordinates(row);
     if (!plzKey && !coords) {
@@ -221,11 +250,19 @@ export function importNotice(counts) {
   if (counts.gebieteErweitert) parts.push(n(counts.gebieteErweitert, "Gebiet erweitert", "Gebiete erweitert"));
   if (counts.standorteNeu) parts.push(n(counts.standorteNeu, "neuer Standort", "neue Standorte"));
   if (counts.standorteAktualisiert) parts.push(n(counts.standorteAktualisiert, "Standort aktualisiert", "Standorte aktualisiert"));
+  if (counts.tausenderpunkt) {
+    const example = counts.tausenderBeispiel ? ` (${counts.tausenderpunkt > 1 ? "z.B. " : ""}${counts.tausenderBeispiel})` : "";
+    parts.push(n(counts.tausenderpunkt, "Wert mit Tausenderpunkt gelesen", "Werte mit Tausenderpunkt gelesen") + example);
+  }
   if (counts.ohneZahl) parts.push(n(counts.ohneZahl, "Wert ohne Zahl ignoriert", "Werte ohne Zahl ignoriert"));
   if (counts.farbenUngueltig) parts.push(n(counts.farbenUngueltig, "ungültige Farbe ignoriert", "ungültige Farben ignoriert"));
   if (counts.nichtGefunden) {
     const more = counts.nichtGefunden > counts.beispiele.length ? ", …" : "";
     parts.push(`${n(counts.nichtGefunden, "PLZ", "PLZ")} nicht gefunden (${counts.beispiele.join(", ")}${more})`);
+  }
+  if (counts.mehrdeutig) {
+    const more = counts.mehrdeutig > counts.mehrdeutigBeispiele.length ? "; …" : "";
+    parts.push(`${n(counts.mehrdeutig, "PLZ", "PLZ")} mehrdeutig, bitte mit Länderkennung angeben (${counts.mehrdeutigBeispiele.join("; ")}${more})`);
   }
   if (counts.ohnePlz) parts.push(n(counts.ohnePlz, "Zeile ohne PLZ", "Zeilen ohne PLZ"));
   if (counts.konflikte) parts.push(n(counts.konflikte, "PLZ mehreren Gebieten zugeordnet – erstes gilt", "PLZ mehreren Gebieten zugeordnet – erstes gilt"));

@@ -94,11 +94,28 @@ test("the notices the engine shows", () => {
     ["PLZ\tWert\n99999\t1\n12\t2\nABC\t3\n", "Keine verwertbare Zeile gefunden. · 3 PLZ nicht gefunden (99999, 12, ABC)", true],
     ["PLZ\tWert\n", "Keine verwertbare Zeile gefunden.", true],
     ["PLZ\tFarbe\n10115\tblau\n", "Import: 1 Zeile übernommen · 1 ungültige Farbe ignoriert", false],
-    ["1010\t1\n", "Keine verwertbare Zeile gefunden. · 1 PLZ nicht gefunden (1010)", true],
+    // Austria and Switzerland both have 1010: neither is guessed
+    ["1010\t1\n1020\t2\n", "Import: 1 Zeile übernommen · 1 PLZ mehrdeutig, bitte mit Länderkennung angeben (1010: A-1010 oder CH-1010)", false],
+    ["PLZ\tWert\n10115\t1.500\n10178\t-1.234,5\n80331\t1.5\n", "Import: 3 Zeilen übernommen · 2 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500)", false],
+    ["PLZ\tWert\n10115\t1.500.000\n", "Import: 1 Zeile übernommen · 1 Wert mit Tausenderpunkt gelesen („1.500.000“ als 1500000)", false],
     ["90001\t1\n90002\t1\n90003\t1\n90004\t1\n90005\t1\n90006\t1\n", "Keine verwertbare Zeile gefunden. · 6 PLZ nicht gefunden (90001, 90002, 90003, 90004, 90005, …)", true],
   ];
   for (const [text, notice, error] of cases) {
     const { counts } = applyImport(defaultState(), parsePastedText(text, "karte"), lookup);
     assert.deepEqual(importNotice(counts), { text: notice, error }, JSON.stringify(text));
   }
+});
+
+test("bare digits that name a German unit of the base map, and codes of two countries", () => {
+  // The two-digit map's units as the base map keys them.
+  const units = new Map([["D01", ["D01067"]], ["D10", ["D10115", "D10178"]], ["A10", ["A1010", "A1020"]]]);
+  const unitLookup = { ...lookup, hasUnit: (k) => units.has(k), unitPlzs: (k) => units.get(k) };
+  const rows = [row("01", "Ost", 5), row("10", "", 2), row("D10", "", 3), row("1020", "", 1), row("1010", "", 4), row("7", "", 1)];
+  const { state, counts } = applyImport(defaultState(), { karte: rows }, unitLookup);
+  assert.deepEqual(state.gebiete.map((t) => [t.name, t.plzs]), [["Ost", ["D01067"]]]);
+  assert.deepEqual([state.flaechen.D01.wert, state.flaechen.D10.wert, state.flaechen.A1020.wert], [5, 5, 1], "bare and keyed form add up");
+  assert.deepEqual([counts.uebernommen, counts.mehrdeutig, counts.mehrdeutigBeispiele, counts.beispiele], [4, 1, ["1010: A-1010 oder CH-1010"], ["7"]]);
+  // a site row with such a code: placed by its coordinates, the code named
+  const so = applyImport(defaultState(), { standorte: [{ gruppe: "", plz: "1010", name: "x", lon: 16.37, lat: 48.21, radius: null }] }, lookup);
+  assert.deepEqual([so.state.orte.length, so.state.orte[0].plz, so.counts.mehrdeutig, so.counts.nichtGefunden], [1, "", 1, 0]);
 });

@@ -128,7 +128,7 @@ test("project file: save → load gives the same state; bad files keep a German 
 test("templates: the empty one imports nothing, the pre-filled one round-trips edits", async () => {
   const { read, utils, write } = await import("@e965/xlsx");
   const empty = parseImportFile(emptyTemplate(), TEMPLATE_FILE_NAME, "karte");
-  assert.deepEqual(empty, { karte: [], standorte: [], ohneZahl: 0 });
+  assert.deepEqual(empty, { karte: [], standorte: [], ohneZahl: 0, tausenderpunkt: 0, tausenderBeispiel: "" });
 
   const s = filled();
   const bytes = filledTemplate(s, units);

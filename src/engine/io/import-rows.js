@@ -3,10 +3,11 @@
 // the rows the `pipeline` program answers. Columns are found by their
 // headings; data without a heading line is read in the template's column
 // order.
-import { read as readWorkbook, utils as sheetUtils } from "./xlsx-lib.js";
+import { read as readWorkbook } from "./xlsx-lib.js";
 import { decodeText } from "./decode.js";
 import { parseDelimited } from "./table.js";
-import { parseNumber } from "./numbers.js";
+import { parseNumber, parseValue, hasThousandsPoint, formatNumber } from "./numbers.js";
+import { sheetRows } from "./sheet-cells.js";
 
 // Candidates per field, in order of priority, matched as lower-case parts
 // of a heading ("Postleitzahl", "Umsatz 2024", "Gebietsname").
@@ -108,8 +109,11 @@ function fallbackColumns(rows, kind) {
  * Rows of cells (first row possibly headings) to import rows of one kind.
  * @param {unknown[][]} rows
  * @param {"karte"|"standorte"} kind
- * @returns {{rows: object[], ohneZahl: number}} ohneZahl: number cells
- *   that held a text that is no number (left out, counted for the notice)
+ * @returns {{rows: object[], ohneZahl: number, tausenderpunkt: number,
+ *   tausenderBeispiel: string}} ohneZahl: number cells that held a text
+ *   that is no number (left out, counted for the notice); tausenderpunkt:
+ *   values read with thousands points, the first as an example
+ *   ("„1.500“ als 1500")
  */
 export function rowsFromCells(rows, kind) {
   const fields = FIELDS[kind];
@@ -121,12 +125,24 @@ export function rowsFromCells(rows, kind) {
     body = rows.slice(1);
   } else columns = fallbackColumns(rows, kind);
   let ohneZahl = 0;
+  let tausenderpunkt = 0;
+  let tausenderBeispiel = "";
   const cell = (r, field) => (columns[field] >= 0 ? r[columns[field]] : undefined);
-  const number = (r, field) => {
-    const n = parseNumber(cell(r, field));
+  // Coordinates and radius keep the decimal point; only the value column
+  // reads German thousands points.
+  const number = (r, field, parse = parseNumber) => {
+    const n = parse(cell(r, field));
     if (n === undefined) {
       ohneZahl++;
       return null;
+    }
+    return n;
+  };
+  const value = (r) => {
+    const n = number(r, "wert", parseValue);
+    const text = cell(r, "wert");
+    if (n !== null && hasThousandsPoint(text)) {
+      if (!tausenderpunkt++) tausenderBeispiel = `„${text.trim()}“ als ${formatNumber(n)}`;
     }
     return n;
   };
@@ -137,7 +153,7 @@ export function rowsFromCells(rows, kind) {
       out.push({
         plz: cellText(cell(r, "plz")),
         gebiet: cellText(cell(r, "gebiet")),
-        wert: number(r, "wert"),
+        wert: value(r),
         beschreibung: cellText(cell(r, "beschreibung")),
         farbe: cellText(cell(r, "farbe")),
       });
@@ -152,12 +168,25 @@ export function rowsFromCells(rows, kind) {
       });
     }
   }
-  return { rows: out, ohneZahl };
+  return { rows: out, ohneZahl, tausenderpunkt, tausenderBeispiel };
 }
 
+// Rows of one kind, or the two sheets of a workbook, as one import.
+function imported(karte, standorte) {
+  const both = [karte, standorte].filter(Boolean);
+  return {
+    karte: karte?.rows ?? [],
+    standorte: standorte?.rows ?? [],
+    ohneZahl: both.reduce((sum, r) => sum + r.ohneZahl, 0),
+    tausenderpunkt: both.reduce((sum, r) => sum + r.tausenderpunkt, 0),
+    tausenderBeispiel: both.find((r) => r.tausenderpunkt)?.tausenderBeispiel ?? "",
+  };
+}
+
+const ofKind = (result, kind) => (kind === "karte" ? imported(result, null) : imported(null, result));
+
 function fromText(text, kind) {
-  const { rows, ohneZahl } = rowsFromCells(parseDelimited(text), kind);
-  return kind === "karte" ? { karte: rows, standorte: [], ohneZahl } : { karte: [], standorte: rows, ohneZahl };
+  return ofKind(rowsFromCells(parseDelimited(text), kind), kind);
 }
 
 /** Pasted spreadsheet cells or text of one kind. */
@@ -174,21 +203,21 @@ const sheetName = (names, wanted) => names.find((n) => n.trim().toLowerCase() ==
 export function parseWorkbook(bytes, kind) {
   let wb;
   try {
-    wb = readWorkbook(bytes, { type: "array", cellDates: false, dense: true });
+    // Serial numbers and number formats, not the library's dates: the
+    // sheet's own date is formed from the serial (sheet-cells.js).
+    wb = readWorkbook(bytes, { type: "array", cellDates: false, cellNF: true, dense: true });
   } catch {
     throw new Error("Die Excel-Datei ließ sich nicht lesen.");
   }
-  const cells = (name) => sheetUtils.sheet_to_json(wb.Sheets[name], { header: 1, raw: true, defval: "", blankrows: false });
+  const date1904 = !!wb.Workbook?.WBProps?.date1904;
+  const cells = (name) => sheetRows(wb.Sheets[name], date1904);
   const karteName = sheetName(wb.SheetNames, SHEET_MAP);
   const soName = sheetName(wb.SheetNames, SHEET_SITES);
   if (karteName || soName) {
-    const k = karteName ? rowsFromCells(cells(karteName), "karte") : { rows: [], ohneZahl: 0 };
-    const s = soName ? rowsFromCells(cells(soName), "standorte") : { rows: [], ohneZahl: 0 };
-    return { karte: k.rows, standorte: s.rows, ohneZahl: k.ohneZahl + s.ohneZahl };
+    return imported(karteName ? rowsFromCells(cells(karteName), "karte") : null, soName ? rowsFromCells(cells(soName), "standorte") : null);
   }
-  if (!wb.SheetNames.length) return { karte: [], standorte: [], ohneZahl: 0 };
-  const { rows, ohneZahl } = rowsFromCells(cells(wb.SheetNames[0]), kind);
-  return kind === "karte" ? { karte: rows, standorte: [], ohneZahl } : { karte: [], standorte: rows, ohneZahl };
+  if (!wb.SheetNames.length) return imported(null, null);
+  return ofKind(rowsFromCells(cells(wb.SheetNames[0]), kind), kind);
 }
 
 const isZip = (b) => b.length > 3 && b[0] === 0x50 && b[1] === 0x4b && b[2] === 0x03 && b[3] === 0x04;
@@ -218,15 +247,15 @@ export function parsePipelineAnswer(text) {
     throw new Error("Die Antwort der Pipeline hat kein gültiges Format.");
   }
   let ohneZahl = 0;
-  const num = (v) => {
-    const n = parseNumber(v);
+  const num = (v, parse = parseNumber) => {
+    const n = parse(v);
     if (n === undefined) ohneZahl++;
     return n ?? null;
   };
   const karte = (obj.karte ?? []).filter((r) => r && typeof r === "object").map((r) => ({
     plz: cellText(r.plz),
     gebiet: cellText(r.gebiet),
-    wert: num(r.wert),
+    wert: num(r.wert, parseValue),
     beschreibung: cellText(r.beschreibung),
     farbe: cellText(r.farbe),
   }));

@@ -2,7 +2,7 @@
 // into the map state, and the bytes and texts of the export files.
 export { parsePastedText, parseImportFile, parseWorkbook, parsePipelineAnswer, rowsFromCells, matchColumns } from "./import-rows.js";
 export { applyImport, importNotice } from "./apply-import.js";
-export { parseNumber, formatNumber } from "./numbers.js";
+export { parseNumber, parseValue, hasThousandsPoint, formatNumber } from "./numbers.js";
 export { decodeText } from "./decode.js";
 export { parseDelimited, detectSeparator } from "./table.js";
 export { isExportFileName, exportFileName, fileNamePart, TEMPLATE_FILE_NAME, EXPORT_KINDS, EXPORT_EXTENSIONS } from "./filename.js";

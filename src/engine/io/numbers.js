@@ -5,8 +5,15 @@
 // decimal mark and the other groups thousands; a separator that repeats
 // groups thousands ("1.234.567"). Groups must have three digits, so a typo
 // like "1.23.4" is no number rather than a guess.
+//
+// Values (not coordinates) read a German thousands point first: "1.500" in
+// a value field is what a German spreadsheet shows for 1500, so there it
+// is 1500, while a longitude "9.500" stays 9.5 (parseValue below).
 
 const SPACES = /[\s\u00a0\u202f']/g;
+const CURRENCY = /^€\s*|\s*€$/g;
+
+const cleaned = (text) => text.trim().replace(CURRENCY, "").replace(SPACES, "");
 
 /**
  * @returns {number|null|undefined} the number; null for an empty cell;
@@ -15,10 +22,10 @@ const SPACES = /[\s\u00a0\u202f']/g;
 export function parseNumber(value) {
   if (value === null || value === undefined) return null;
   if (typeof value === "number") return Number.isFinite(value) ? value : undefined;
-  if (typeof value === "boolean") return undefined;
-  let t = String(value).trim();
-  if (!t) return null;
-  t = t.replace(/^€\s*|\s*€$/g, "").replace(SPACES, "");
+  // Booleans, dates and other objects are no number, whatever their text.
+  if (typeof value !== "string") return undefined;
+  if (!value.trim()) return null;
+  const t = cleaned(value);
   const m = /^([+-]?)([\d.,]+)$/.exec(t);
   if (!m) return undefined;
   const body = m[2];
@@ -44,6 +51,30 @@ export function parseNumber(value) {
   }
   if (!/^\d*$/.test(intPart) || !/^\d*$/.test(frac) || (!intPart && !frac)) return undefined;
   const n = Number(m[1] + (intPart || "0") + (frac ? "." + frac : ""));
+  return Number.isFinite(n) ? n : undefined;
+}
+
+// Sign, one to three digits not starting with 0, groups of "." and three
+// digits, an optional decimal comma: "1.500", "-1.250", "1.234.567",
+// "1.234,56". "1.5", "12.75", "0.125" and "1.2345" do not fit and keep the
+// reading above.
+const THOUSANDS_POINT = /^([+-]?)([1-9]\d{0,2}(?:\.\d{3})+)(?:,(\d+))?$/;
+
+/** Whether a value text is read as a German number with thousands points. */
+export function hasThousandsPoint(value) {
+  return typeof value === "string" && THOUSANDS_POINT.test(cleaned(value));
+}
+
+/**
+ * The number in a value field (pasted or file cells, the unit dialog's and
+ * the table's "Wert"): parseNumber, but a German number with thousands
+ * points ("1.500") is read as such (1500).
+ * @returns {number|null|undefined} as parseNumber
+ */
+export function parseValue(value) {
+  const m = typeof value === "string" ? THOUSANDS_POINT.exec(cleaned(value)) : null;
+  if (!m) return parseNumber(value);
+  const n = Number(m[1] + m[2].replace(/\./g, "") + (m[3] ? "." + m[3] : ""));
   return Number.isFinite(n) ? n : undefined;
 }
 

@@ -2,7 +2,8 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { decodeText } from "./decode.js";
 import { parseDelimited, detectSeparator } from "./table.js";
-import { parseNumber, formatNumber } from "./numbers.js";
+import { parseNumber, parseValue, hasThousandsPoint, formatNumber } from "./numbers.js";
+import { SheetDate, dateText } from "./sheet-cells.js";
 
 test("encodings: BOMs, valid UTF-8, else Windows-1252 with its 0x80–0x9F characters", () => {
   const utf8 = new TextEncoder().encode("Köln;€");
@@ -79,4 +80,54 @@ test("numbers as users write them", () => {
     assert.equal(formatNumber(n), text, String(n));
     assert.equal(parseNumber(formatNumber(n)), n, String(n));
   }
+});
+
+test("value fields read German thousands points, coordinates keep the decimal point", () => {
+  const cases = [
+    // text, as a value, as a coordinate, read with thousands points
+    ["1.500", 1500, 1.5, true],
+    ["-1.250", -1250, -1.25, true],
+    ["+1.500", 1500, 1.5, true],
+    ["123.456", 123456, 123.456, true],
+    ["1.234.567", 1234567, 1234567, true],
+    ["1.234,56", 1234.56, 1234.56, true],
+    ["-1.250,5", -1250.5, -1250.5, true],
+    [" 1.500 € ", 1500, 1.5, true],
+    // every other text keeps its reading
+    ["1.5", 1.5, 1.5, false],
+    ["12.75", 12.75, 12.75, false],
+    ["0.125", 0.125, 0.125, false],
+    ["1.2345", 1.2345, 1.2345, false],
+    ["1234.567", 1234.567, 1234.567, false],
+    ["01.500", 1.5, 1.5, false],
+    ["1.500.00", undefined, undefined, false],
+    ["1.500,", 1500, 1500, false],
+    ["12,5", 12.5, 12.5, false],
+    ["1,500", 1.5, 1.5, false],
+    ["1,234.56", 1234.56, 1234.56, false],
+    ["", null, null, false],
+    // a number cell is a number already; a date is none
+    [1500, 1500, 1500, false],
+    [new SheetDate("15.03.2027"), undefined, undefined, false],
+  ];
+  for (const [input, value, coordinate, grouped] of cases) {
+    const label = String(input);
+    assert.equal(parseValue(input), value, label);
+    assert.equal(parseNumber(input), coordinate, label);
+    assert.equal(hasThousandsPoint(input), grouped, label);
+  }
+});
+
+test("workbook dates as a German sheet shows them", () => {
+  const cases = [
+    // serial, number format, text
+    [46461, "m/d/yy", "15.03.2027"], // Excel's built-in date, shown in the user's locale
+    [46461, "DD.MM.YYYY", "15.03.2027"],
+    [46461, "[$-407]DD.MM.YY", "15.03.2027"],
+    [46461.34375, "dd.mm.yyyy hh:mm", "15.03.2027 08:15"],
+    [0.34375, "hh:mm:ss", "08:15:00"],
+    [45292, "yyyy-mm-dd", "01.01.2024"],
+  ];
+  for (const [serial, format, text] of cases) assert.equal(dateText(serial, format), text, format);
+  assert.equal(dateText(44831, "DD.MM.YYYY", true), dateText(44831 + 1462, "DD.MM.YYYY"), "1904 date system");
 });

@@ -11,16 +11,39 @@ import { territoryKey } from "../state/territories.js";
 export const MAP_HEADINGS = ["PLZ", "Gebiet", "Wert", "Beschreibung", "Farbe", "Name"];
 export const SITE_TEMPLATE_HEADINGS = ["Gruppe", "PLZ", "Name", "Längengrad", "Breitengrad", "Radius (km)"];
 
-function sheet(rows, widths) {
+// Empty rows of the empty template whose postal-code cell is formatted as
+// text, ready to be filled in.
+export const TEXT_ROWS_AHEAD = 1000;
+
+/**
+ * The postal-code column in text format ("@") on every row and on `ahead`
+ * empty rows below: a code typed as 01067 in Excel or LibreOffice then
+ * keeps its zero instead of becoming the number 1067.
+ */
+function postalCodesAsText(ws, col, rowCount, ahead) {
+  const last = rowCount + ahead - 1;
+  for (let r = 1; r <= last; r++) {
+    const ref = sheetUtils.encode_cell({ r, c: col });
+    const cell = ws[ref];
+    if (cell) cell.z = "@";
+    else ws[ref] = { t: "z", z: "@" };
+  }
+  const range = sheetUtils.decode_range(ws["!ref"]);
+  range.e.r = Math.max(range.e.r, last);
+  ws["!ref"] = sheetUtils.encode_range(range);
+}
+
+function sheet(rows, widths, plzColumn, ahead) {
   const ws = sheetUtils.aoa_to_sheet(rows);
   ws["!cols"] = widths.map((wch) => ({ wch }));
+  postalCodesAsText(ws, plzColumn, rows.length, ahead);
   return ws;
 }
 
-function workbookBytes(mapRows, siteRows) {
+function workbookBytes(mapRows, siteRows, ahead = 0) {
   const wb = sheetUtils.book_new();
-  sheetUtils.book_append_sheet(wb, sheet(mapRows, [12, 22, 12, 32, 10, 28]), SHEET_MAP);
-  sheetUtils.book_append_sheet(wb, sheet(siteRows, [18, 10, 28, 12, 12, 12]), SHEET_SITES);
+  sheetUtils.book_append_sheet(wb, sheet(mapRows, [12, 22, 12, 32, 10, 28], MAP_HEADINGS.indexOf("PLZ"), ahead), SHEET_MAP);
+  sheetUtils.book_append_sheet(wb, sheet(siteRows, [18, 10, 28, 12, 12, 12], SITE_TEMPLATE_HEADINGS.indexOf("PLZ"), ahead), SHEET_SITES);
   return new Uint8Array(writeWorkbook(wb, { type: "array", bookType: "xlsx", compression: true }));
 }
 
@@ -28,7 +51,7 @@ const cellOf = (v) => (v === null || v === undefined ? "" : v);
 
 /** "Zelvo_Importvorlage.xlsx": the headings alone, so an unedited copy imports nothing. */
 export function emptyTemplate() {
-  return workbookBytes([MAP_HEADINGS], [SITE_TEMPLATE_HEADINGS]);
+  return workbookBytes([MAP_HEADINGS], [SITE_TEMPLATE_HEADINGS], TEXT_ROWS_AHEAD);
 }
 
 /**

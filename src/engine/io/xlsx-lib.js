@@ -3,4 +3,4 @@
 // one's size inside the page's engine script.
 import XLSX from "@e965/xlsx/dist/xlsx.mini.min.js";
 
-export const { read, write, utils } = XLSX;
+export const { read, write, utils, SSF } = XLSX;
