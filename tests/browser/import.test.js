@@ -4,9 +4,10 @@
 // against a stand-in host bridge.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { utils, write } from "@e965/xlsx";
+import { read, utils, write } from "@e965/xlsx";
+import { unzipSync, strFromU8 } from "fflate";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
-import { clickId, recordNotices } from "./actions.js";
+import { clickId, setField, recordNotices } from "./actions.js";
 
 const raw = builtRaw();
 let suite;
@@ -369,4 +370,152 @@ test("pipeline import through the host: answer imported, null nothing, a rejecti
   const problems = page.problems;
   await page.closeAll();
   assert.deepEqual(problems, []);
+});
+
+// ---- numbers and codes as German spreadsheet users write them ---------------
+// Five-digit German codes of three different two-digit units, none under 01.
+const codeIn = (prefix) => german.find((k) => k.startsWith("D" + prefix));
+const [C10, C80, C50] = ["10", "80", "50"].map(codeIn);
+// "1010" is Austrian and Swiss; the notice names it with both forms.
+const both = ["A1010", "C1010"].filter((k) => raw.plz[k]);
+const under01 = german.filter((k) => k.startsWith("D01"));
+const ambiguous = `1 PLZ mehrdeutig, bitte mit Länderkennung angeben (1010: A-1010 oder CH-1010)`;
+
+async function exportOf(page, id) {
+  return page.evaluate(async (id) => {
+    let got = null;
+    const keep = globalThis.o;
+    globalThis.o = (name, blob) => (got = { name, blob });
+    document.getElementById(id).click();
+    globalThis.o = keep;
+    return { name: got.name, bytes: [...new Uint8Array(await got.blob.arrayBuffer())] };
+  }, id);
+}
+
+test("a block copied from LibreOffice Calc (German) and the same list as Windows-1252 CSV", async () => {
+  assert.deepEqual(both, ["A1010", "C1010"], "the data set has 1010 in both countries");
+  // Calc copies cells as shown: thousands points, decimal commas, tabs,
+  // empty cells kept, a line end after the last row.
+  const cells = [
+    ["PLZ", "Gebiet", "Wert", "Beschreibung"],
+    ["01", "Sachsen–Ost", "1.500", "Größe „groß“"],
+    [bare(C10), "", "1.234,56", ""],
+    [bare(C80), "", "12,5", ""],
+    ["1010", "", "3", ""],
+    [bare(C50), "", "-1.250", ""],
+  ];
+  const want = `Import: 4 Zeilen übernommen · 1 neues Gebiet · 3 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500) · ${ambiguous}`;
+  const check = async (page, note) => {
+    assert.deepEqual(note, { text: want, err: false });
+    const s = await state(page);
+    assert.deepEqual(s.gebiete.map((t) => [t.name, [...t.plzs].sort()]), [["Sachsen–Ost", under01]]);
+    assert.deepEqual([data(s, "D01").wert, data(s, "D01").beschreibung], [1500, "Größe „groß“"]);
+    assert.deepEqual([C10, C80, C50].map((k) => data(s, k).wert), [1234.56, 12.5, -1250]);
+    assert.equal(Object.keys(s.flaechen).some((k) => k.endsWith("1010")), false, "1010 taken by neither country");
+  };
+
+  const page = await suite.open();
+  await recordNotices(page);
+  assert.equal(await page.evaluate(() => document.getElementById("selBasis").value), "plz2");
+  await check(page, await paste(page, cells.map((r) => r.join("\t")).join("\n") + "\n"));
+  // On the three-digit map, "761" is that map's unit D761.
+  await setField(page, "selBasis", "plz3");
+  assert.ok(german.some((k) => k.startsWith("D761")));
+  assert.deepEqual(await paste(page, "PLZ\tWert\n761\t5\n"), { text: "Import: 1 Zeile übernommen", err: false });
+  assert.equal(data(await state(page), "D761").wert, 5);
+  await checkClean(page);
+
+  const csvPage = await suite.open();
+  await recordNotices(csvPage);
+  const csv = cp1252(cells.map((r) => r.join(";")).join("\r\n") + "\r\n");
+  await check(csvPage, await chooseFile(csvPage, "Kunden.csv", csv));
+  await checkClean(csvPage);
+});
+
+test("value fields read thousands points, coordinates keep the decimal point", async () => {
+  const page = await suite.open();
+  await recordNotices(page);
+  const [unitA, unitB] = await page.evaluate(() => zelvoStudioBridge.units().filter((u) => u.key.startsWith("D")).slice(3, 5).map((u) => u.key));
+  // the table's "Wert"
+  await clickId(page, "tbTable");
+  await page.evaluate((key) => {
+    const el = document.querySelector(`#utBody tr[data-k="${key}"] input[data-col="wert"]`);
+    el.value = "2.500";
+    el.dispatchEvent(new Event("change", { bubbles: true }));
+  }, unitA);
+  assert.equal(data(await state(page), unitA).wert, 2500);
+  assert.equal(await page.locator(`#utBody tr[data-k="${unitA}"] input[data-col="wert"]`).inputValue(), "2500");
+  // the unit dialog's "Wert"
+  await page.evaluate((k) => openUnitDialog(k), unitB);
+  await page.fill("#duWert", "-1.250,5");
+  await clickId(page, "duOk");
+  assert.equal(data(await state(page), unitB).wert, -1250.5);
+  // a site by coordinates: "9.500" is 9.5 degrees
+  await page.evaluate(() => {
+    for (const [id, v] of [["soPlz", ""], ["soName", "Punkt"], ["soLon", "9.500"], ["soLat", "50.125"]]) document.getElementById(id).value = v;
+    document.getElementById("btnSoAdd").click();
+  });
+  const site = (await state(page)).orte.at(-1);
+  assert.deepEqual([site.name, site.lon, site.lat], ["Punkt", 9.5, 50.125]);
+  await checkClean(page);
+});
+
+test("a workbook: date cells arrive as the sheet shows them, a formatted number as its number", async () => {
+  const page = await suite.open();
+  await recordNotices(page);
+  // As Excel or Calc store them: a date is a serial number with a date
+  // format (15.03.2027 is 46461), "1.500" shown by a thousands format is
+  // the number 1500, and "1.500" typed into a text cell is text.
+  const date = (z) => ({ t: "n", v: 46461, z });
+  const karte = utils.aoa_to_sheet([["PLZ", "Gebiet", "Wert", "Beschreibung"], [bare(C10)], [bare(C80)], [bare(C50)]]);
+  Object.assign(karte, {
+    B2: date("DD.MM.YYYY"), C2: { t: "n", v: 1500, z: "#,##0" }, D2: date("m/d/yy"),
+    C3: { t: "s", v: "1.500" },
+    C4: date("DD.MM.YY"),
+  });
+  const standorte = utils.aoa_to_sheet([["Gruppe", "PLZ", "Name"], ["Filialen", bare(C80)]]);
+  standorte.C2 = date("DD.MM.YYYY");
+  const wb = utils.book_new();
+  utils.book_append_sheet(wb, karte, "Karte");
+  utils.book_append_sheet(wb, standorte, "Standorte");
+  const note = await chooseFile(page, "Liste.xlsx", new Uint8Array(write(wb, { type: "array", bookType: "xlsx" })));
+  assert.deepEqual(note, {
+    text: "Import: 4 Zeilen übernommen · 1 neues Gebiet · 1 neuer Standort · 1 Wert mit Tausenderpunkt gelesen („1.500“ als 1500) · 1 Wert ohne Zahl ignoriert",
+    err: false,
+  });
+  const s = await state(page);
+  assert.deepEqual(s.gebiete.map((t) => [t.name, t.plzs]), [["15.03.2027", [C10]]]);
+  assert.deepEqual([data(s, C10).wert, data(s, C10).beschreibung, data(s, C80).wert], [1500, "15.03.2027", 1500]);
+  assert.equal(s.flaechen[C50], undefined, "a date is no value");
+  assert.deepEqual(s.orte.map((o) => o.name), ["15.03.2027"]);
+  await checkClean(page);
+});
+
+test("the empty template keeps postal codes as text: typed 01067 stays 01067", async () => {
+  const page = await suite.open();
+  await recordNotices(page);
+  const file = await exportOf(page, "btnVorlage");
+  assert.equal(file.name, "Zelvo_Importvorlage.xlsx");
+  // The column's own style is what Excel and Calc give a cell typed into
+  // it; the library reads no column styles, so the file's XML is read.
+  const files = unzipSync(Uint8Array.from(file.bytes));
+  const xfs = [...strFromU8(files["xl/styles.xml"]).match(/<cellXfs[^>]*>(.*?)<\/cellXfs>/)[1].matchAll(/<xf [^>]*?numFmtId="(\d+)"/g)].map((m) => m[1]);
+  for (const [sheet, col] of [[1, 1], [2, 2]]) {
+    const xml = strFromU8(files[`xl/worksheets/sheet${sheet}.xml`]);
+    const style = new RegExp(`<col min="${col}" max="${col}"[^>]*? style="(\\d+)"`).exec(xml)?.[1];
+    assert.equal(xfs[style], "49", `sheet ${sheet}: the postal-code column has the text format "@"`);
+    const others = [...xml.matchAll(/<col min="(\d+)"[^>]*?>/g)].filter((m) => / style=/.test(m[0])).map((m) => Number(m[1]));
+    assert.deepEqual(others, [col], `sheet ${sheet}: only that column`);
+  }
+  const wb = read(Uint8Array.from(file.bytes), { type: "array", cellNF: true });
+  assert.deepEqual([wb.Sheets.Karte.A1.z, wb.Sheets.Standorte.B1.z], ["@", "@"]);
+  // What Excel keeps in such a column when the user types 01067 and a value.
+  const ws = wb.Sheets.Karte;
+  ws.A2 = { t: "s", v: bare(D1), z: "@" };
+  ws.C2 = { t: "n", v: 7 };
+  ws["!ref"] = "A1:F2";
+  const note = await chooseFile(page, "Zelvo_Importvorlage.xlsx", new Uint8Array(write(wb, { type: "array", bookType: "xlsx" })));
+  assert.deepEqual(note, { text: "Import: 1 Zeile übernommen", err: false });
+  assert.equal(data(await state(page), D1).wert, 7);
+  await checkClean(page);
 });

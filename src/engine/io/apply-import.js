@@ -4,14 +4,15 @@
 // key of a unit of the current base map or a territory ("G:3") as the
 // pre-filled template writes them, or bare digits that name a German unit
 // of the current base map ("01" on the two-digit map, as "D01"), names the
-// target. A bare four-digit code that Austria and Switzerland both have
-// ("1010") is taken by neither: the notice names both written forms. Its value is replaced
-// by the sum of the import's values for it (cells left empty keep what is
-// there); a description or valid colour replaces the old one. A territory
-// name creates that territory or extends the one of that name (any case);
-// the row's colour then colours the territory. A postal code named for two
-// territories in one import stays with the first; against territories
-// already on the map the import wins, as for any new territory.
+// target. The target's value is replaced by the sum of the import's values
+// for it (cells left empty keep what is there); a description or valid
+// colour replaces the old one. A bare four-digit code that Austria and
+// Switzerland both have ("1010") is taken by neither: the notice names it
+// with both written forms. A territory name creates that territory or
+// extends the one of that name (any case); the row's colour then colours
+// the territory. A postal code named for two territories in one import
+// stays with the first; against territories already on the map the import
+// wins, as for any new territory.
 //
 // Site rows: the group by name (created when missing), the site by group,
 // name and postal code: a row that matches a site already there updates its
@@ -74,7 +75,8 @@ function ambiguousForms(text, hasPlz) {
 
 /**
  * @param {object} state the map state
- * @param {{karte?: object[], standorte?: object[], ohneZahl?: number}} imported
+ * @param {{karte?: object[], standorte?: object[], ohneZahl?: number,
+ *   tausenderpunkt?: number, tausenderBeispiel?: string}} imported
  * @param {{hasPlz: (key) => boolean, hasUnit?: (key) => boolean,
  *   unitPlzs?: (key) => string[]}} lookup hasUnit/unitPlzs: the units of the
  *   current base map, for rows that name a unit by its key

@@ -224,7 +224,7 @@ const isZip = (b) => b.length > 3 && b[0] === 0x50 && b[1] === 0x4b && b[2] === 
 
 /**
  * A chosen or dropped file (.xlsx, .csv, .tsv, .txt) as bytes.
- * @returns {{karte, standorte, ohneZahl, encoding?: string}}
+ * @returns {{karte, standorte, ohneZahl, tausenderpunkt, tausenderBeispiel, encoding?: string}}
  */
 export function parseImportFile(bytes, fileName, kind) {
   if (/\.xlsx$/i.test(fileName ?? "") || isZip(bytes)) return parseWorkbook(bytes, kind);

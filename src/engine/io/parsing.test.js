@@ -121,12 +121,18 @@ test("value fields read German thousands points, coordinates keep the decimal po
 test("workbook dates as a German sheet shows them", () => {
   const cases = [
     // serial, number format, text
-    [46461, "m/d/yy", "15.03.2027"], // Excel's built-in date, shown in the user's locale
+    [46461, "m/d/yy", "15.03.2027"], // Excel's built-in short date, shown in the user's locale
+    [46461.34375, "m/d/yy h:mm", "15.03.2027 08:15"],
     [46461, "DD.MM.YYYY", "15.03.2027"],
-    [46461, "[$-407]DD.MM.YY", "15.03.2027"],
+    [46461, "[$-407]DD.MM.YY", "15.03.27"], // Calc's German default
+    [46461, "d.m.yyyy", "15.3.2027"],
     [46461.34375, "dd.mm.yyyy hh:mm", "15.03.2027 08:15"],
     [0.34375, "hh:mm:ss", "08:15:00"],
-    [45292, "yyyy-mm-dd", "01.01.2024"],
+    [45292, "yyyy-mm-dd", "2024-01-01"],
+    [45292, '"am "dd.mm.yyyy', "01.01.2024"],
+    // month names and AM/PM: the German short date
+    [46461, "mmmm yyyy", "15.03.2027"],
+    [46461.34375, "h:mm AM/PM", "15.03.2027"],
   ];
   for (const [serial, format, text] of cases) assert.equal(dateText(serial, format), text, format);
   assert.equal(dateText(44831, "DD.MM.YYYY", true), dateText(44831 + 1462, "DD.MM.YYYY"), "1904 date system");

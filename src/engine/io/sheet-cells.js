@@ -1,9 +1,9 @@
 // Workbook cells as the sheet shows them. A date cell is a serial number
 // with a date format; read raw, a territory named "15.03.2027" would come
 // in as 46461, and a date in the postal-code column could even hit a
-// German code. So a date cell becomes a SheetDate: its text is the date in
-// the German short form, and it is no number (a value column counts it as
-// a value without a number).
+// German code. So a date cell becomes a SheetDate: its text is the date as
+// a German sheet shows it, and it is no number (a value column counts it
+// as a value without a number).
 import { SSF, utils as sheetUtils } from "./xlsx-lib.js";
 
 export class SheetDate {
@@ -18,24 +18,49 @@ export class SheetDate {
 
 const two = (n) => String(n).padStart(2, "0");
 
-// Locale parts ("[$-407]"), colours ("[Rot]"), quoted literals and escapes
-// say nothing about which fields the format shows.
-const formatFields = (format) => String(format).replace(/\[[^\]]*\]|"[^"]*"|\\./g, "").toLowerCase();
+// Excel's built-in short date and date-time (format ids 14 and 22), which
+// the library names by their US patterns: Excel shows them in the user's
+// locale, in a German one as "15.03.2027" and "15.03.2027 08:30".
+const LOCALE_FORMATS = { "m/d/yy": "dd.mm.yyyy", "m/d/yy h:mm": "dd.mm.yyyy hh:mm" };
+const FALLBACK = "dd.mm.yyyy";
+
+// The first section of a format without locale parts ("[$-407]"), colours
+// ("[Rot]"), quoted literals and escapes.
+const formatCore = (format) => String(format).split(";")[0].replace(/\[[^\]]*\]|"[^"]*"|\\./g, "").toLowerCase();
 
 /**
- * A date serial as a German sheet shows it: "15.03.2027", with the time
- * ("15.03.2027 08:30") when the format shows hours, the time alone when it
- * shows no day, month or year.
+ * A date serial as a German sheet shows it under its format: numeric
+ * patterns as they stand ("DD.MM.YY" gives "15.03.27"); the built-in short
+ * date and any pattern with month or day names or AM/PM as the German
+ * short date "15.03.2027".
  */
 export function dateText(serial, format, date1904 = false) {
   const p = SSF.parse_date_code(serial, { date1904 });
-  const f = formatFields(format);
-  const time = /[hs]/.test(f);
-  const date = /[dy]/.test(f) || !time;
-  const parts = [];
-  if (date) parts.push(`${two(p.d)}.${two(p.m)}.${p.y}`);
-  if (time) parts.push(`${two(p.H)}:${two(p.M)}` + (/s/.test(f) ? `:${two(p.S)}` : ""));
-  return parts.join(" ");
+  const core = formatCore(format);
+  return render(LOCALE_FORMATS[core] ?? core, p) ?? render(FALLBACK, p);
+}
+
+function render(pattern, p) {
+  const tokens = pattern.match(/y+|d+|m+|h+|s+|[a-z]+|[^a-z]+/g) ?? [];
+  const fields = tokens.map((t, i) => (/^[ydmhs]/.test(t) ? i : -1)).filter((i) => i >= 0);
+  let out = "";
+  for (let i = 0; i < tokens.length; i++) {
+    const t = tokens[i];
+    const at = fields.indexOf(i);
+    const prev = tokens[fields[at - 1]]?.[0];
+    const next = tokens[fields[at + 1]]?.[0];
+    if (t[0] === "y") out += t.length <= 2 ? two(p.y % 100) : String(p.y);
+    else if (t[0] === "d" && t.length <= 2) out += t.length === 2 ? two(p.d) : String(p.d);
+    else if (t[0] === "m" && t.length <= 2) {
+      // "mm" after hours or before seconds is minutes.
+      const n = prev === "h" || next === "s" ? p.M : p.m;
+      out += t.length === 2 ? two(n) : String(n);
+    } else if (t[0] === "h") out += t.length >= 2 ? two(p.H) : String(p.H);
+    else if (t[0] === "s") out += t.length >= 2 ? two(p.S) : String(p.S);
+    else if (/^[a-z]/.test(t)) return null;
+    else out += t;
+  }
+  return fields.length ? out : null;
 }
 
 function cellValue(cell, date1904) {

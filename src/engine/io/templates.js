@@ -5,53 +5,48 @@
 import { utils as sheetUtils, write as writeWorkbook } from "./xlsx-lib.js";
 import { SHEET_MAP, SHEET_SITES } from "./import-rows.js";
 import { importKey } from "./csv.js";
+import { withTextColumns } from "./text-columns.js";
 import { unitData, territoryData } from "../state/unit-data.js";
 import { territoryKey } from "../state/territories.js";
 
 export const MAP_HEADINGS = ["PLZ", "Gebiet", "Wert", "Beschreibung", "Farbe", "Name"];
 export const SITE_TEMPLATE_HEADINGS = ["Gruppe", "PLZ", "Name", "Längengrad", "Breitengrad", "Radius (km)"];
 
-// Empty rows of the empty template whose postal-code cell is formatted as
-// text, ready to be filled in.
-export const TEXT_ROWS_AHEAD = 1000;
-
 /**
- * The postal-code column in text format ("@") on every row and on `ahead`
- * empty rows below: a code typed as 01067 in Excel or LibreOffice then
- * keeps its zero instead of becoming the number 1067.
+ * The postal-code column in text format ("@"), its cells and the column
+ * itself: a code typed as 01067 in Excel or LibreOffice keeps its zero
+ * instead of becoming the number 1067.
  */
-function postalCodesAsText(ws, col, rowCount, ahead) {
-  const last = rowCount + ahead - 1;
-  for (let r = 1; r <= last; r++) {
-    const ref = sheetUtils.encode_cell({ r, c: col });
-    const cell = ws[ref];
-    if (cell) cell.z = "@";
-    else ws[ref] = { t: "z", z: "@" };
-  }
+function postalCodesAsText(ws, col) {
   const range = sheetUtils.decode_range(ws["!ref"]);
-  range.e.r = Math.max(range.e.r, last);
-  ws["!ref"] = sheetUtils.encode_range(range);
+  for (let r = range.s.r; r <= range.e.r; r++) {
+    const cell = ws[sheetUtils.encode_cell({ r, c: col })];
+    if (cell) cell.z = "@";
+  }
 }
 
-function sheet(rows, widths, plzColumn, ahead) {
+const PLZ_COLUMNS = [MAP_HEADINGS.indexOf("PLZ"), SITE_TEMPLATE_HEADINGS.indexOf("PLZ")];
+
+function sheet(rows, widths, plzColumn) {
   const ws = sheetUtils.aoa_to_sheet(rows);
   ws["!cols"] = widths.map((wch) => ({ wch }));
-  postalCodesAsText(ws, plzColumn, rows.length, ahead);
+  postalCodesAsText(ws, plzColumn);
   return ws;
 }
 
-function workbookBytes(mapRows, siteRows, ahead = 0) {
+function workbookBytes(mapRows, siteRows) {
   const wb = sheetUtils.book_new();
-  sheetUtils.book_append_sheet(wb, sheet(mapRows, [12, 22, 12, 32, 10, 28], MAP_HEADINGS.indexOf("PLZ"), ahead), SHEET_MAP);
-  sheetUtils.book_append_sheet(wb, sheet(siteRows, [18, 10, 28, 12, 12, 12], SITE_TEMPLATE_HEADINGS.indexOf("PLZ"), ahead), SHEET_SITES);
-  return new Uint8Array(writeWorkbook(wb, { type: "array", bookType: "xlsx", compression: true }));
+  sheetUtils.book_append_sheet(wb, sheet(mapRows, [12, 22, 12, 32, 10, 28], PLZ_COLUMNS[0]), SHEET_MAP);
+  sheetUtils.book_append_sheet(wb, sheet(siteRows, [18, 10, 28, 12, 12, 12], PLZ_COLUMNS[1]), SHEET_SITES);
+  const bytes = new Uint8Array(writeWorkbook(wb, { type: "array", bookType: "xlsx", compression: true }));
+  return withTextColumns(bytes, PLZ_COLUMNS.map((c) => [c]));
 }
 
 const cellOf = (v) => (v === null || v === undefined ? "" : v);
 
 /** "Zelvo_Importvorlage.xlsx": the headings alone, so an unedited copy imports nothing. */
 export function emptyTemplate() {
-  return workbookBytes([MAP_HEADINGS], [SITE_TEMPLATE_HEADINGS], TEXT_ROWS_AHEAD);
+  return workbookBytes([MAP_HEADINGS], [SITE_TEMPLATE_HEADINGS]);
 }
 
 /**
