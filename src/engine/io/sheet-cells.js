@@ -36,6 +36,8 @@ const formatCore = (format) => String(format).split(";")[0].replace(/\[[^\]]*\]|
  */
 export function dateText(serial, format, date1904 = false) {
   const p = SSF.parse_date_code(serial, { date1904 });
+  // A serial outside the calendar (negative): the sheet shows no date either.
+  if (!p) return String(serial);
   const core = formatCore(format);
   return render(LOCALE_FORMATS[core] ?? core, p) ?? render(FALLBACK, p);
 }
@@ -63,9 +65,18 @@ function render(pattern, p) {
   return fields.length ? out : null;
 }
 
+// A sheet holds few formats and many cells: each format is tested once.
+const dateFormats = new Map();
+function isDateFormat(z) {
+  if (z === undefined) return false;
+  let d = dateFormats.get(z);
+  if (d === undefined) dateFormats.set(z, (d = SSF.is_date(z)));
+  return d;
+}
+
 function cellValue(cell, date1904) {
   if (!cell) return "";
-  if (cell.t === "n" && cell.z !== undefined && SSF.is_date(cell.z)) return new SheetDate(dateText(cell.v, cell.z, date1904));
+  if (cell.t === "n" && isDateFormat(cell.z)) return new SheetDate(dateText(cell.v, cell.z, date1904));
   if (cell.t === "d") return new SheetDate(cell.w ?? String(cell.v));
   // An error cell ("#NV") shows its text; it is no number.
   if (cell.t === "e") return cell.w ?? "";
