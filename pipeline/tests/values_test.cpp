@@ -57,7 +57,9 @@ TEST(ValueCells, GermanNumbersWithThousandsPointsAndEverythingElseAsBefore) {
     for (const Case& c : cases) {
         const std::optional<double> value = value_of(session, c.text);
         EXPECT_EQ(value.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (value && c.value) EXPECT_DOUBLE_EQ(*value, *c.value) << '"' << c.text << '"';
+        if (value && c.value) {
+            EXPECT_DOUBLE_EQ(*value, *c.value) << '"' << c.text << '"';
+        }
     }
 }
 
