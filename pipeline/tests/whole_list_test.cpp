@@ -19,8 +19,12 @@ using Group = std::pair<std::string, std::string>;  // postal code, territory
 // A value in cents written as a German spreadsheet shows it: thousands
 // points from 1.000 on, a decimal comma when there are cents.
 std::string german(long cents) {
-    std::string whole = std::to_string(cents / 100);
-    for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3) whole.insert(at, ".");
+    const std::string digits = std::to_string(cents / 100);
+    std::string whole;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) whole += '.';
+        whole += digits[i];
+    }
     if (cents % 100 == 0) return whole;
     char decimals[4];
     std::snprintf(decimals, sizeof decimals, ",%02ld", cents % 100);
@@ -37,14 +41,15 @@ struct SortedList {
     }
 };
 
-// 30,000 German rows sorted by code, far more than the reader's sample of
-// 20,480 rows, then Austrian and Swiss rows, then a late German code with a
-// leading zero and a note that looks like a number.
+// 30,000 German rows sorted by code (from 10001, so that a reader typing by
+// its sample of 20,480 rows takes the codes for numbers), then Austrian and
+// Swiss rows, then a late German code with a leading zero and a note that
+// looks like a number.
 SortedList sorted_list() {
     SortedList list;
     for (int i = 0; i < 30000; ++i) {
         char plz[6];
-        std::snprintf(plz, sizeof plz, "%05d", 1001 + 3 * (i / 2));
+        std::snprintf(plz, sizeof plz, "%05d", 10001 + 3 * (i / 2));
         list.add(plz, i % 4 < 2 ? "Nord" : "Süd", 1000L * (i % 7) + 5L * i);
     }
     for (int i = 0; i < 40; ++i) list.add("A-" + std::to_string(1010 + 10 * i), "Österreich", 250000L + i);
@@ -67,7 +72,9 @@ TEST(WholeList, SortedByCodeWithForeignCodesLast) {
         EXPECT_LE(previous, plz) << "ordered by code";
         previous = plz;
         sums[{plz, row.at("gebiet")}] = row.at("wert");
-        if (row.at("gebiet") == "Nachzügler") EXPECT_EQ(row.at("beschreibung"), "1.0");
+        if (row.at("gebiet") == "Nachzügler") {
+            EXPECT_EQ(row.at("beschreibung"), "1.0");
+        }
     }
     ASSERT_EQ(sums.size(), list.cents.size());
     for (const auto& [group, cents] : list.cents) {
