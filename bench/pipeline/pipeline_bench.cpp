@@ -74,7 +74,7 @@ double duckdb_seconds(const std::string& path, std::size_t& rows) {
             std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
             return lower;
         });
-    const std::string sql = pipeline::aggregate_sql(pipeline::Reader::Csv, pipeline::find_columns(headings));
+    const std::string sql = pipeline::aggregate_sql(pipeline::Source{}, pipeline::find_columns(headings));
     duckdb_prepared_statement statement;
     duckdb_prepare(connection, sql.c_str(), &statement);
     duckdb_bind_varchar(statement, 1, path.c_str());
@@ -101,7 +101,7 @@ double heading_pass_seconds(const std::string& path) {
     duckdb_connect(db, &connection);
     const auto start = Clock::now();
     duckdb_prepared_statement statement;
-    duckdb_prepare(connection, ("SELECT * FROM " + pipeline::source_sql(pipeline::Reader::Csv) + " LIMIT 0").c_str(),
+    duckdb_prepare(connection, ("SELECT * FROM " + pipeline::source_sql(pipeline::Source{}) + " LIMIT 0").c_str(),
                    &statement);
     duckdb_bind_varchar(statement, 1, path.c_str());
     duckdb_result result;

@@ -4,8 +4,16 @@
 
 namespace pipeline {
 
-std::string aggregate_sql(Reader reader, const Columns& c) {
-    // Values: a comma is a decimal comma; what does not convert is no value.
+std::string value_sql(const std::string& cell) {
+    // DuckDB's cast ignores spaces around a number; the rule does as well.
+    const std::string trimmed = "trim(" + cell + ")";
+    return "CASE WHEN regexp_full_match(" + trimmed + ", '[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+(,[0-9]+)?')"
+           " THEN TRY_CAST(replace(replace(" + trimmed + ", '.', ''), ',', '.') AS DOUBLE)"
+           " ELSE TRY_CAST(replace(" + cell + ", ',', '.') AS DOUBLE) END";
+}
+
+std::string aggregate_sql(const Source& source, const Columns& c) {
+    // What does not convert to a number is no value.
     // A value that converts to infinity or NaN ("inf", "nan", "1e400") would
     // make the sum unwritable as JSON, so it stays out of the sum as well.
     return "SELECT plz, gebiet,"
@@ -15,20 +23,22 @@ std::string aggregate_sql(Reader reader, const Columns& c) {
            " FROM (SELECT"
            " trim(" + c.plz + ") AS plz,"
            " " + c.gebiet + " AS gebiet,"
-           " TRY_CAST(replace(" + c.wert + ", ',', '.') AS DOUBLE) AS wert,"
+           " " + value_sql(c.wert) + " AS wert,"
            " " + c.beschreibung + " AS beschreibung,"
            " " + c.farbe + " AS farbe"
-           " FROM " + source_sql(reader) +
+           " FROM " + source_sql(source) +
            " WHERE " + c.plz + " IS NOT NULL) AS cells"
            " GROUP BY plz, gebiet"
            " ORDER BY plz";
 }
 
-std::vector<MapRow> aggregate(Session& session, Reader reader, const Columns& columns, const InputFile& file) {
+std::vector<MapRow> aggregate(Session& session, const Source& source, const Columns& columns, const InputFile& file) {
     const std::string step = "Datei auswerten";
     Result result;
     try {
-        result = session.query(aggregate_sql(reader, columns), {file.reader_path()}, step);
+        result = session.query(aggregate_sql(source, columns), {file.reader_path()}, step);
+    } catch (const OutOfMemory&) {
+        throw;
     } catch (const Failure& failure) {
         throw Failure(step, explain_read_error(failure.what(), file.path()));
     }

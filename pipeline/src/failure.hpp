@@ -22,4 +22,11 @@ private:
     std::string step_;
 };
 
+// DuckDB ran out of memory. That is no fault of the file, so the steps that
+// turn DuckDB's failures into read errors pass it on as it is.
+class OutOfMemory : public Failure {
+public:
+    using Failure::Failure;
+};
+
 }  // namespace pipeline

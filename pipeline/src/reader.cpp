@@ -19,14 +19,28 @@ Reader reader_for(std::string_view path) {
     return workbook ? Reader::Xlsx : Reader::Csv;
 }
 
-std::string source_sql(Reader reader) {
-    return reader == Reader::Xlsx ? "read_xlsx($1, header = true)" : "read_csv_auto($1, header = true)";
+Compression compression_for(std::string_view path) {
+    if (path.ends_with(".gz")) return Compression::Gzip;
+    if (path.ends_with(".zst")) return Compression::Zstd;
+    return Compression::None;
 }
 
-std::vector<ReportedColumn> read_headings(Session& session, Reader reader, const InputFile& file) {
+Source source_for(std::string_view path) {
+    return {reader_for(path), compression_for(path)};
+}
+
+std::string source_sql(const Source& source) {
+    if (source.reader == Reader::Xlsx) return "read_xlsx($1, header = true)";
+    const char* const compression = source.compression == Compression::Gzip   ? ", compression = 'gzip'"
+                                    : source.compression == Compression::Zstd ? ", compression = 'zstd'"
+                                                                              : "";
+    return std::string("read_csv_auto($1, header = true, all_varchar = true") + compression + ")";
+}
+
+std::vector<ReportedColumn> read_headings(Session& session, const Source& source, const InputFile& file) {
     const std::string step = "Datei lesen";
     try {
-        Result result = session.query("SELECT * FROM " + source_sql(reader) + " LIMIT 0", {file.reader_path()}, step);
+        Result result = session.query("SELECT * FROM " + source_sql(source) + " LIMIT 0", {file.reader_path()}, step);
         std::vector<ReportedColumn> columns;
         for (idx_t i = 0; i < duckdb_column_count(result.get()); ++i) {
             const duckdb_type type = duckdb_column_type(result.get(), i);
@@ -34,6 +48,8 @@ std::vector<ReportedColumn> read_headings(Session& session, Reader reader, const
                                type == DUCKDB_TYPE_DOUBLE || type == DUCKDB_TYPE_FLOAT});
         }
         return columns;
+    } catch (const OutOfMemory&) {
+        throw;
     } catch (const Failure& failure) {
         throw Failure(step, explain_read_error(failure.what(), file.path()));
     }

@@ -42,9 +42,14 @@ Session::~Session() {
     duckdb_close(&database_);
 }
 
-void Session::fail(const std::string& step, const char* message) const {
+void Session::fail(const std::string& step, const char* message, duckdb_error_type type) const {
     std::string text = without_statement_context(message ? message : "unbekannter Fehler");
     if (filter_) text = filter_(std::move(text));
+    // The advice after the first line speaks of database settings that the
+    // user cannot change.
+    if (type == DUCKDB_ERROR_OUT_OF_MEMORY)
+        throw OutOfMemory(step, "Nicht genug Arbeitsspeicher, um die Liste auszuwerten. Details: " +
+                                    text.substr(0, text.find('\n')));
     throw Failure(step, text);
 }
 
@@ -52,7 +57,7 @@ void Session::execute(const std::string& sql, const std::string& step) {
     Result result;
     const duckdb_state state = duckdb_query(connection_, sql.c_str(), &result.result_);
     result.owned_ = true;
-    if (state != DuckDBSuccess) fail(step, duckdb_result_error(&result.result_));
+    if (state != DuckDBSuccess) fail(step, duckdb_result_error(&result.result_), duckdb_result_error_type(&result.result_));
 }
 
 Result Session::query(const std::string& sql, const std::vector<std::string>& texts, const std::string& step) {
@@ -72,7 +77,7 @@ Result Session::query(const std::string& sql, const std::vector<std::string>& te
     const duckdb_state state = duckdb_execute_prepared(statement, &result.result_);
     result.owned_ = true;
     duckdb_destroy_prepare(&statement);
-    if (state != DuckDBSuccess) fail(step, duckdb_result_error(&result.result_));
+    if (state != DuckDBSuccess) fail(step, duckdb_result_error(&result.result_), duckdb_result_error_type(&result.result_));
     return result;
 }
 

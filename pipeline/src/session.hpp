@@ -27,7 +27,8 @@ private:
 
 // One in-memory DuckDB database with one connection; nothing touches disk.
 // Every failing statement throws Failure under the given step, with DuckDB's
-// own message, which begins with the kind of error ("IO Error: ...").
+// own message, which begins with the kind of error ("IO Error: ..."); when
+// DuckDB runs out of memory the failure is an OutOfMemory.
 class Session {
 public:
     // Rewrites DuckDB's messages before they are reported (for example to
@@ -50,7 +51,8 @@ public:
     std::string lower(const std::string& text);
 
 private:
-    [[noreturn]] void fail(const std::string& step, const char* message) const;
+    [[noreturn]] void fail(const std::string& step, const char* message,
+                           duckdb_error_type type = DUCKDB_ERROR_INVALID) const;
 
     duckdb_database database_ = nullptr;
     duckdb_connection connection_ = nullptr;

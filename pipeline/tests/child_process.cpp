@@ -37,7 +37,7 @@ std::vector<std::string> merged_environment(const std::map<std::string, std::str
 }  // namespace
 
 Outcome run_process(const std::vector<std::string>& argv, const std::string& input,
-                    const std::map<std::string, std::string>& environment) {
+                    const std::map<std::string, std::string>& environment, Output output) {
     int in[2], out[2], err[2];
     check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0, "pipe");
 
@@ -55,9 +55,20 @@ Outcome run_process(const std::vector<std::string>& argv, const std::string& inp
     for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
 
+    // An ignored signal stays ignored across exec; this process ignores
+    // SIGPIPE below, the child must not inherit that.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     close(in[0]);
     close(out[1]);
     close(err[1]);
@@ -67,6 +78,12 @@ Outcome run_process(const std::vector<std::string>& argv, const std::string& inp
         close(err[0]);
         errno = spawned;
         check(false, "spawn");
+    }
+    // Closed before the request goes out, so the child, which answers only
+    // after reading the whole request, finds no reader.
+    if (output == Output::Closed) {
+        close(out[0]);
+        out[0] = -1;
     }
 
     // Feed and drain at once, so that neither side can block the other.

@@ -89,9 +89,10 @@ TEST(Program, FindsColumnsByHeading) {
 TEST(Program, ConvertsValues) {
     check_cases({
         {"decimal comma", "l.csv", "PLZ;Wert\n10115;12,5\n10115;7\n", {row("10115", "", "19.5")}},
-        {"thousands point left out", "l.csv", "PLZ;Wert\n10115;1.234,56\n10115;3\n", {row("10115", "", "3")}},
+        {"German numbers with thousands points", "l.csv", "PLZ;Wert\n10115;1.234,5\n10115;1.500\n10115;3\n",
+         {row("10115", "", "2737.5")}},
         {"only text and empty values", "l.csv", "PLZ;Wert\n10115;abc\n10115;\n", {row("10115", "", "null")}},
-        {"numbers typed by the reader", "l.csv", "PLZ,Wert\n10115,1.5\n10115,2\n", {row("10115", "", "3.5")}},
+        {"decimal points", "l.csv", "PLZ,Wert\n10115,1.5\n10115,2\n", {row("10115", "", "3.5")}},
         {"negative and fractional", "l.csv", "PLZ;Wert\n10115;-0,25\n", {row("10115", "", "-0.25")}},
         // Infinity and NaN have no JSON form; they stay out of the sum.
         {"values that are not finite", "l.csv", "PLZ;Wert\n10115;inf\n10115;1e400\n10115;nan\n10115;2\n10117;-inf\n",
@@ -120,18 +121,16 @@ TEST(Program, GroupsByCodeAndTerritory) {
     });
 }
 
-TEST(Program, WritesWholeNumbersOfFloatingColumnsAsIntegers) {
-    // The reader types these columns as floating point, as read_xlsx types
-    // every number cell of a workbook.
+TEST(Program, KeepsEveryCellAsWritten) {
+    // Every column is read as text, so nothing is typed, padded or cut.
     check_cases({
         {"postal codes, in text order", "l.csv", "PLZ;Wert\n1067.0;2\n10115.0;1\n",
-         {row("10115", "", "1"), row("1067", "", "2")}},
-        {"fractions and large numbers keep their form", "l.csv", "PLZ;Gebiet\n10115.5;1.0\n1e16;2.5\n",
-         {row("10115.5", "1", "null"), row("1e+16", "2.5", "null")}},
-        // The CSV reader keeps a code with a leading zero as text.
-        {"integer and text columns stay as they are", "l.csv", "PLZ;Gebiet\n01067;7\n", {row("01067", "7", "null")}},
-        {"text columns stay as they are", "l.csv", "PLZ;Gebiet\n10115.0;x\nA-1010;y\n",
-         {row("10115.0", "x", "null"), row("A-1010", "y", "null")}},
+         {row("10115.0", "", "1"), row("1067.0", "", "2")}},
+        {"numbers in text columns keep their form", "l.csv", "PLZ;Gebiet;Beschreibung\n10115;1.0;1e16\n",
+         {row("10115", "1.0", "null", "1e16")}},
+        {"leading zeros stay", "l.csv", "PLZ;Gebiet\n01067;007\n", {row("01067", "007", "null")}},
+        {"German and foreign codes", "l.csv", "PLZ;Gebiet\n10115;x\nA-1010;y\nCH-8001;z\n",
+         {row("10115", "x", "null"), row("A-1010", "y", "null"), row("CH-8001", "z", "null")}},
     });
 }
 

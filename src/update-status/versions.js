@@ -23,9 +23,12 @@ export function stripNotes(notes) {
   return String(notes ?? "").replace(NOTES_HEAD, "");
 }
 
-const DATE_FORMAT = new Intl.DateTimeFormat("de-DE", { day: "2-digit", month: "long", year: "numeric" });
+// A release date is a calendar day, the same in every time zone: the text
+// is read as midnight UTC of that day and shown in UTC, so that no zone west
+// of UTC shows the day before.
+const DATE_FORMAT = new Intl.DateTimeFormat("de-DE", { day: "2-digit", month: "long", year: "numeric", timeZone: "UTC" });
 
-/** "2026-03-05" as "05. März 2026" (midnight UTC, shown in local time); "" when it is no such date. */
+/** "2026-03-05" as "05. März 2026", in every time zone; "" when it is no such date. */
 export function formatDate(datum) {
   if (typeof datum !== "string" || !/^\d{4}-\d{2}-\d{2}$/.test(datum)) return "";
   const date = new Date(datum + "T00:00:00Z");

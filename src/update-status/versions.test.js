@@ -35,12 +35,25 @@ test("release notes lose only a leading product and version head", () => {
 });
 
 test("dates read as German long dates, times as hours and minutes", () => {
-  // The expected day follows the machine's time zone as the dialog's does.
-  const d = new Date("2026-03-05T00:00:00Z");
-  const months = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember"];
-  const expected = `${String(d.getDate()).padStart(2, "0")}. ${months[d.getMonth()]} ${d.getFullYear()}`;
-  assert.equal(formatDate("2026-03-05"), expected);
+  assert.equal(formatDate("2026-03-05"), "05. März 2026");
   for (const bad of [undefined, "", "5.3.2026", "2026-13-45x", 20260305]) assert.equal(formatDate(bad), "", String(bad));
   assert.equal(formatClock(new Date(2026, 0, 1, 7, 5)), "07:05");
   assert.equal(formatClock(new Date(2026, 0, 1, 23, 59)), "23:59");
+});
+
+test("a release date is the same day in every time zone", async (t) => {
+  const zone = process.env.TZ;
+  t.after(() => (zone === undefined ? delete process.env.TZ : (process.env.TZ = zone)));
+  // Offsets in minutes west of UTC on 1 March 2026, which prove the zone took effect.
+  const zones = [["America/New_York", 300], ["Pacific/Honolulu", 600], ["UTC", 0], ["Europe/Berlin", -60], ["Pacific/Kiritimati", -840]];
+  for (const [tz, offset] of zones) {
+    process.env.TZ = tz;
+    assert.equal(new Date(2026, 2, 1).getTimezoneOffset(), offset, tz);
+    // A fresh copy of the module, so that nothing it made at load time
+    // carries the zone it was first loaded in.
+    const { formatDate } = await import(`./versions.js?zone=${tz}`);
+    assert.equal(formatDate("2026-03-01"), "01. März 2026", tz);
+    assert.equal(formatDate("2026-12-31"), "31. Dezember 2026", tz);
+    assert.equal(formatDate("2027-01-01"), "01. Januar 2027", tz);
+  }
 });

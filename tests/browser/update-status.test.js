@@ -18,8 +18,8 @@ const offer = (version, notes) => ({ ok: { version, notes } });
 // A page whose host bridge answers from `plan`: per command a list of
 // answers ({ok}, {err}, {hold}: wait for __release), used in turn, the last
 // one repeated. Every call is recorded in __hostCalls.
-async function openWithHost(plan = {}, { width = 1400, height = 900, before } = {}) {
-  const context = await suite.browser.newContext({ viewport: { width, height } });
+async function openWithHost(plan = {}, { width = 1400, height = 900, before, timezoneId } = {}) {
+  const context = await suite.browser.newContext({ viewport: { width, height }, ...(timezoneId && { timezoneId }) });
   const page = await context.newPage();
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
@@ -142,8 +142,8 @@ test("the installed version and the release history from changelog.json", async 
 
   const months = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September", "Oktober", "November", "Dezember"];
   const longDate = (datum) => {
-    const d = new Date(datum + "T00:00:00Z");
-    return `${String(d.getDate()).padStart(2, "0")}. ${months[d.getMonth()]} ${d.getFullYear()}`;
+    const [year, month, day] = datum.split("-");
+    return `${day}. ${months[month - 1]} ${year}`;
   };
   const expected = (entries) =>
     entries.map((e, i) => ({
@@ -163,6 +163,27 @@ test("the installed version and the release history from changelog.json", async 
   assert.deepEqual(await history(page), expected(changelog));
   assert.equal(await page.evaluate(() => document.getElementById("zvd-more").hidden), true);
   await checkClean(page);
+});
+
+test("release dates show the day of release in every time zone", async () => {
+  const versionen = [
+    { version: "1.0.14", datum: "2026-03-01", kurz: "a", punkte: [] },
+    { version: "1.0.13", datum: "2026-01-01", kurz: "b", punkte: [] },
+    { version: "1.0.12", datum: "2025-12-31", kurz: "c", punkte: [] },
+  ];
+  const body = JSON.stringify({ versionen });
+  for (const [timezoneId, offset] of [["America/New_York", 300], ["Pacific/Honolulu", 600], ["Pacific/Kiritimati", -840]]) {
+    const page = await openWithHost(
+      {},
+      { timezoneId, before: (p) => p.route("**/changelog.json", (r) => r.fulfill({ status: 200, contentType: "application/json", body })) },
+    );
+    await page.waitForFunction(() => document.querySelectorAll("#zvd-history > li").length === 3);
+    assert.equal(await page.evaluate(() => new Date(2026, 2, 1).getTimezoneOffset()), offset, timezoneId);
+    const dates = (await history(page)).map((e) => e.date);
+    assert.deepEqual(dates, ["01. März 2026", "01. Januar 2026", "31. Dezember 2025"], timezoneId);
+    await checkClean(page);
+    await page.closeAll();
+  }
 });
 
 test("a failed app_version and an unreadable changelog leave the dialog usable", async () => {

@@ -1,41 +1,11 @@
 #include "save_target.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
 #include "../shell/text.hpp"
+#include "replace_file.hpp"
 
 namespace zelvo::commands {
-
-namespace {
-
-// Empty on success, else the system's error text.
-std::string write_whole_file(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return shell::system_error_text(errno);
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return shell::system_error_text(error);
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  // A full disk on a network folder may only show itself here.
-  if (::close(fd) != 0 && errno != EINTR) return shell::system_error_text(errno);
-  return {};
-}
-
-}  // namespace
 
 shell::SaveFileOptions save_dialog_options(std::string filter_name, std::string extension,
                                            std::string proposed_name) {
@@ -61,7 +31,7 @@ std::variant<std::string, Reply> pick_save_path(const TaskEnv& env, shell::SaveF
 }
 
 Reply write_and_answer(const std::string& path, std::string_view bytes) {
-  std::string error = write_whole_file(path, bytes);
+  std::string error = replace_file(path, bytes);
   if (!error.empty()) return Reply::fail(std::move(error));
   return Reply::ok(path_text(path));
 }

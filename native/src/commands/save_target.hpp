@@ -1,6 +1,5 @@
 // What the saving commands share: the native save dialog run as blocking
-// work, the whole-file write at the chosen path, and that path as the page
-// receives it.
+// work, the write at the chosen path, and that path as the page receives it.
 #pragma once
 
 #include <string>
@@ -23,8 +22,9 @@ shell::SaveFileOptions save_dialog_options(std::string filter_name, std::string 
 // dialog step that fails throws, and the dispatcher reports the failure.
 std::variant<std::string, Reply> pick_save_path(const TaskEnv& env, shell::SaveFileOptions options);
 
-// Writes `bytes` whole to `path` (created or truncated, no temporary file)
-// and answers the path text, or the system's error text alone.
+// Writes `bytes` whole to `path` (through a temporary file, so that a failed
+// write keeps the old file) and answers the path text, or the system's error
+// text alone.
 Reply write_and_answer(const std::string& path, std::string_view bytes);
 
 // A system path as text: every byte that is no valid character becomes U+FFFD.
