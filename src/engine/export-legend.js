@@ -61,7 +61,8 @@ function fitText(text, font, max) {
 
 function paint(name, css) {
   const v = paintValue(css);
-  return ` ${name}="${escapeXmlAttr(v.value)}"` + (v.alpha !== 1 ? ` ${name}-opacity="${num(v.alpha)}"` : "");
+  const opacity = name === "stop-color" ? "stop-opacity" : `${name}-opacity`;
+  return ` ${name}="${escapeXmlAttr(v.value)}"` + (v.alpha !== 1 ? ` ${opacity}="${num(v.alpha)}"` : "");
 }
 
 /** A text element with its baseline where a line box centred on `cy` puts it. */
