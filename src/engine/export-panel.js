@@ -9,6 +9,7 @@ import { projectFileText, readProjectFile } from "./io/project-file.js";
 import { emptyTemplate, filledTemplate } from "./io/templates.js";
 import { mapSvgDocument, mapBackground } from "./export-svg.js";
 import { svgToPng, pngScaleOf } from "./export-png.js";
+import { legendOverlay } from "./export-legend.js";
 import { browserDownload, handOut } from "./export-download.js";
 import { installDeliverable } from "./export-deliverable.js";
 
@@ -28,12 +29,13 @@ function currentUnits(engine) {
   return b.keys.map((key, g) => ({ key, name: b.names[g], plzs: b.plzLists[g] }));
 }
 
-/** The map as drawn now: SVG text and the element's size in CSS pixels. */
+/** The map as drawn now with the legends the screen shows: SVG text and the element's size in CSS pixels. */
 export function mapDocument(engine) {
   const background = mapBackground(engine.svg);
   const doc = mapSvgDocument(engine.svg, {
     background,
     skipStyle: new Set([engine.groups.units, engine.groups.territories]),
+    overlay: (frame) => legendOverlay(engine, frame),
   });
   return { ...doc, background };
 }

@@ -42,8 +42,8 @@ function parseRgb(text) {
   return { hex, alpha };
 }
 
-/** A paint value as SVG readers take it: hex colours, "none", "url(#id)". */
-function paintValue(text) {
+/** A paint value as SVG readers take it: hex colours, "none", "url(#id)"; the alpha apart. */
+export function paintValue(text) {
   if (text === "none") return { value: "none", alpha: 1 };
   const rgb = parseRgb(text);
   if (rgb) return { value: rgb.hex, alpha: rgb.alpha };
@@ -83,17 +83,19 @@ function styleValues(cs, unitsPerPx) {
 
 /**
  * @param {SVGSVGElement} svg the map element
- * @param {{background: string, skipStyle?: Set<Element>}} options
+ * @param {{background: string, skipStyle?: Set<Element>, overlay?: (frame: {width: number, height: number, viewBox: number[]}) => string}} options
  *   background: the colour behind the map (a CSS colour);
  *   skipStyle: groups whose children take their look from their own
  *   attributes and the group's alone (the thousands of unit paths: reading
  *   each one's computed style would cost more than the whole rest, and
  *   page rules on single unit paths are only the selection highlight,
  *   which is no part of the map)
+ *   overlay: SVG elements drawn over the map in CSS pixels of the element
+ *   (the legends), given the frame {width, height, viewBox}
  * @returns {{text: string, width: number, height: number}} width and height
  *   in CSS pixels of the element
  */
-export function mapSvgDocument(svg, { background, skipStyle = new Set() }) {
+export function mapSvgDocument(svg, { background, skipStyle = new Set(), overlay = null }) {
   const rect = svg.getBoundingClientRect();
   const width = Math.max(1, Math.round(rect.width));
   const height = Math.max(1, Math.round(rect.height));
@@ -174,6 +176,9 @@ export function mapSvgDocument(svg, { background, skipStyle = new Set() }) {
   for (let c = svg.firstChild; c; c = c.nextSibling) {
     if (c.nodeType === 1) writeStyled(c, rootStyle);
   }
+  const over = overlay?.({ width, height, viewBox: [vx, vy, vw, vh] }) ?? "";
+  // The view keeps the element's aspect ratio: one factor maps pixels to map units.
+  if (over) parts.push(`<g transform="translate(${num(vx)} ${num(vy)}) scale(${Math.round((vw / width) * 1e6) / 1e6})">${over}</g>`);
   parts.push("</svg>\n");
   return { text: parts.join(""), width, height };
 }

@@ -32,3 +32,24 @@ test("pinned labels always stand and come first; the limit caps the count", () =
   // The view's scale counts: zoomed out ten times, the same unit is too small.
   assert.equal(placeLabels([item(500, 500)], { ...view, box: { x: 0, y: 0, w: 1000, h: 1000 }, unitsPerPx: 10 }).length, 0);
 });
+
+test("a label over a site symbol moves aside within its unit, or is left out; a pinned one moves however small its unit", () => {
+  // "abcde" at (50, 50): the box 34.5 … 65.5 × 44 … 56. The symbol sits on the label point.
+  const symbol = [45, 45, 55, 55];
+  const on = (items, obstacles) => placeLabels(items, { ...view, obstacles });
+  const [below] = on([item(50, 50)], [symbol]);
+  assert.deepEqual([below.x, below.y], [50, 55 + 2 + 6], "just below the symbol, the text unchanged");
+  // [what, items, obstacles, expected label centres]
+  const cases = [
+    ["a symbol elsewhere changes nothing", [item(50, 50)], [[80, 80, 90, 90]], [[50, 50]]],
+    ["below blocked by a second symbol: above", [item(50, 50)], [symbol, [40, 56, 60, 70]], [[50, 45 - 2 - 6]]],
+    ["a unit too small for any move: left out", [item(50, 50, 40, 14)], [symbol], []],
+    ["pinned on a tiny unit: moved all the same", [item(50, 50, 1, 1, { pinned: true })], [symbol], [[50, 63]]],
+    ["the moved label gives way to a placed one", [item(50, 50, 40, 40), item(50, 66, 60, 60)], [symbol], [[50, 66], [50, 37]]],
+  ];
+  for (const [what, items, obstacles, centres] of cases) {
+    assert.deepEqual(on(items, obstacles).map((c) => [c.x, c.y]), centres, what);
+  }
+  const untouched = item(50, 50);
+  assert.equal(on([untouched], [[80, 80, 90, 90]])[0], untouched, "an unmoved label is the item itself");
+});

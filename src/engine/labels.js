@@ -10,10 +10,12 @@
 // The finest base map has thousands of units: only labels inside the view
 // whose unit is big enough on the screen to carry them, and that do not
 // cover another label, are made (label-placement.js), at most MAX_SHOWN,
-// chosen again once the view has settled.
+// chosen again once the view has settled. No label is drawn under a site
+// symbol: it moves aside or is left out.
 import { unitData, territoryData, setLabelPosition, resetLabelPositions, snapToRange, RANGES } from "./state/index.js";
 import { labelLines } from "./label-text.js";
 import { placeLabels, LINE_EM } from "./label-placement.js";
+import { sitePoint, symbolBox } from "./site-geometry.js";
 
 const SVG = "http://www.w3.org/2000/svg";
 const G = globalThis;
@@ -129,10 +131,35 @@ export function installLabels(engine) {
     return true;
   }
 
+  // ---- the site symbols labels keep clear of ----
+  // {x, y, box} per drawn site: its place in map units, its symbol's box in pixels.
+  let symbols = [];
+  let symbolsFrom = null;
+
+  function buildSymbols() {
+    const st = engine.state;
+    const from = [st.orte, st.gruppen];
+    if (symbolsFrom && from.every((v, i) => v === symbolsFrom[i])) return false;
+    symbolsFrom = from;
+    const groups = new Map(st.gruppen.map((g) => [g.id, g]));
+    symbols = [];
+    for (const site of st.orte) {
+      const group = groups.get(site.g);
+      const p = group?.sichtbar ? sitePoint(site, geo) : null;
+      if (p) symbols.push({ x: p[0], y: p[1], box: symbolBox(group.symbol, group.groesse) });
+    }
+    return candidates.length > 0;
+  }
+
   /** The candidates that get a label in the current view. */
   function visibleCandidates() {
     const v = engine.view;
-    return placeLabels(candidates, { box: v.box, unitsPerPx: v.scale, fontPx: engine.state.beschriftung.groesse, limit: MAX_SHOWN });
+    const box = v.box;
+    const obstacles = symbols.map(({ x, y, box: b }) => {
+      const sx = (x - box.x) / v.scale, sy = (y - box.y) / v.scale;
+      return [sx + b[0], sy + b[1], sx + b[2], sy + b[3]];
+    });
+    return placeLabels(candidates, { box, unitsPerPx: v.scale, fontPx: engine.state.beschriftung.groesse, limit: MAX_SHOWN, obstacles });
   }
 
   function textElement(c) {
@@ -185,6 +212,7 @@ export function installLabels(engine) {
 
   function render() {
     buildCandidates();
+    buildSymbols();
     applyStyle();
     const fragment = document.createDocumentFragment();
     for (const c of visibleCandidates()) fragment.appendChild(textElement(c));
@@ -193,7 +221,8 @@ export function installLabels(engine) {
 
   /** Renders when something the labels show has changed. */
   function renderIfChanged() {
-    if (buildCandidates()) render();
+    const labelsChanged = buildCandidates();
+    if (buildSymbols() || labelsChanged) render();
   }
 
   let drag = null;

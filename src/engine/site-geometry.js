@@ -77,6 +77,19 @@ export function symbolReach(symbol, size) {
 }
 
 /**
+ * The box a symbol covers around its site, [x0, y0, x1, y1] in pixels,
+ * its white outline included: the pin rises above its tip, the others
+ * are centred.
+ */
+export function symbolBox(symbol, size) {
+  const r = Math.max(0.5, Number(size) || 0);
+  const edge = 1;
+  if (symbol === "pin") return [-r - edge, -2.7 * r - edge, r + edge, edge];
+  const reach = symbol === "triangle" ? 1.25 * r : symbolReach(symbol, r);
+  return [-reach - edge, -reach - edge, reach + edge, reach + edge];
+}
+
+/**
  * Where a site stands in map units: at its coordinates when it has them,
  * else at the label point of its postal code; null when neither is known.
  * @param {{plz: string, lon: number|null, lat: number|null}} site

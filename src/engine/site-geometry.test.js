@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { encode, PLANE } from "../geo/codec.js";
 import { loadGeodata } from "./geodata.js";
-import { radiusCircle, plzAt, sitePoint, symbolPath } from "./site-geometry.js";
+import { radiusCircle, plzAt, sitePoint, symbolPath, symbolBox } from "./site-geometry.js";
 
 // Independent of the module: the plane's inverse projection and the
 // haversine distance on the 6,371 km sphere.
@@ -75,4 +75,15 @@ test("every symbol is closed path data within a box of its size", () => {
     const nums = d.match(/-?\d+(\.\d+)?/g).map(Number);
     assert.ok(nums.every((n) => Math.abs(n) <= 27), `${symbol} stays within 2.7 sizes`);
   }
+});
+
+test("symbolBox holds every corner of each symbol's shape, and the pin's head above its tip", () => {
+  for (const symbol of ["square", "diamond", "triangle", "star", "cross"]) {
+    const [x0, y0, x1, y1] = symbolBox(symbol, 7);
+    const corners = symbolPath(symbol, 7).slice(1, -1).split("L").map((p) => p.split(" ").map(Number));
+    for (const [x, y] of corners) assert.ok(x > x0 && x < x1 && y > y0 && y < y1, `${symbol}: ${x} ${y}`);
+  }
+  assert.deepEqual(symbolBox("circle", 7), [-8, -8, 8, 8]);
+  const [, top, , bottom] = symbolBox("pin", 10);
+  assert.ok(top <= -27 && bottom >= 0, "head up to 2.7 sizes above the tip");
 });

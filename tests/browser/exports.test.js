@@ -6,7 +6,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, writeFileSync, mkdirSync } from "node:fs";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
-import { makeTerritory } from "./actions.js";
+import { makeTerritory, setField } from "./actions.js";
 import { isExportFileName } from "../../src/engine/io/filename.js";
 import { createPlzLookup } from "../../src/engine/state/lookup.js";
 import { setData, unitData, territoryData } from "../../src/engine/state/unit-data.js";
@@ -50,6 +50,21 @@ async function exportFile(page, id) {
   return { ...f, bytes: Buffer.from(f.base64, "base64") };
 }
 
+
+/** Puts window.__pngContext(base64) into the page: the PNG decoded onto a canvas, whose 2D context it gives. */
+const installPngReader = (page) =>
+  page.evaluate(() => {
+    window.__pngContext = async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bmp = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+      const c = document.createElement("canvas");
+      c.width = bmp.width;
+      c.height = bmp.height;
+      const ctx = c.getContext("2d", { willReadFrequently: true });
+      ctx.drawImage(bmp, 0, 0);
+      return ctx;
+    };
+  });
 
 const germanUnits = (page, n) =>
   page.evaluate((n) => zelvoStudioBridge.units().filter((u) => u.key.startsWith("D")).slice(0, n).map((u) => u.key), n);
@@ -156,14 +171,10 @@ test("PNG: the map element's size times pngScale, the current view with its back
       b.dispatchEvent(new Event("change", { bubbles: true }));
     }, { scale, bg });
     const f = await exportFile(page, "btnPng");
+    await installPngReader(page);
     const probe = await page.evaluate(async ({ base64, points }) => {
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const bmp = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
-      const c = document.createElement("canvas");
-      c.width = bmp.width;
-      c.height = bmp.height;
-      const ctx = c.getContext("2d");
-      ctx.drawImage(bmp, 0, 0);
+      const ctx = await window.__pngContext(base64);
+      const bmp = ctx.canvas;
       const svg = document.getElementById("map");
       const r = svg.getBoundingClientRect();
       const [vx, vy, vw] = svg.getAttribute("viewBox").split(" ").map(Number);
@@ -416,4 +427,215 @@ test("with the host bridge: the deliverable block shows, the button bakes the ma
   await viewer.setContent(`<script>window.B=${args.stateJson.replaceAll("</", "<\\/")};</script><script>window.after=1</script>`);
   assert.deepEqual(await viewer.evaluate(() => [window.B?.state.gebiete[0].name, window.after]), [name, 1]);
   await viewer.close();
+});
+
+// ---- legends in the images ----
+
+const chooseMode = (page, mode) =>
+  page.evaluate((mode) => {
+    const r = document.querySelector(`input[name=fm][value=${mode}]`);
+    r.checked = true;
+    r.dispatchEvent(new Event("change", { bubbles: true }));
+  }, mode);
+
+/** Values on German units, two territories, a site group with a site: what the legends list. */
+async function legendFixture(page) {
+  const keys = await germanUnits(page, 30);
+  await makeTerritory(page, keys.slice(0, 2), "Nord <&> Ost", "#e4572e");
+  await makeTerritory(page, keys.slice(2, 4), "Süd „West“", "#29a36a");
+  let s = await state(page);
+  keys.slice(4).forEach((k, i) => (s = setData(s, k, { wert: 1000 + 250 * i })));
+  s = addGroup(s, { name: "Filialen <Nord>" }).state;
+  s = addSite(s, { g: 1, plzKey: "D10115", name: "Berlin" }).state;
+  await page.evaluate((s) => zelvoStudioBridge.restore({ state: s, auswahl: [] }), s);
+}
+
+/** What the screen's legends show, read from their elements; null for a legend not shown. */
+const screenLegends = (page) =>
+  page.evaluate(() => {
+    const shown = (id) => {
+      const el = document.getElementById(id);
+      return !!el && !el.hidden && el.getClientRects().length > 0 && getComputedStyle(el).display !== "none" && !!el.firstElementChild;
+    };
+    const texts = (el, sel) => [...el.querySelectorAll(sel)].map((e) => e.textContent.trim());
+    const colours = (el, sel) => [...el.querySelectorAll(sel)].map((e) => getComputedStyle(e).backgroundColor);
+    const $ = (id) => document.getElementById(id);
+    return {
+      ovGrad: shown("ovGrad") ? { texts: [$("gradTitle").textContent, $("gradMinL").textContent, $("gradMaxL").textContent] } : null,
+      ovCluster: shown("ovCluster") ? { texts: ["Wert-Klassen", ...texts($("clLegend"), ".ci")], colours: colours($("clLegend"), ".cb") } : null,
+      studioAreaLegend: shown("studioAreaLegend")
+        ? { texts: ["Gebiete", ...texts($("studioAreaLegend"), ".label"), ...texts($("studioAreaLegend"), ".meta")], colours: colours($("studioAreaLegend"), ".dot") }
+        : null,
+      ovLegend: shown("ovLegend") ? { texts: ["Standorte", ...texts($("soLegendItems"), ".li span")], colours: [...$("soLegendItems").querySelectorAll("path")].map((p) => p.getAttribute("fill")) } : null,
+    };
+  });
+
+/** The legend groups of an SVG export: texts in order, fills, the box in image pixels. */
+const svgLegends = (page, text) =>
+  page.evaluate((text) => {
+    const doc = new DOMParser().parseFromString(text, "image/svg+xml");
+    const error = doc.querySelector("parsererror")?.textContent ?? null;
+    const legends = {};
+    for (const g of doc.querySelectorAll("g.legend")) {
+      const [x, y] = g.getAttribute("transform").match(/-?[\d.]+/g).map(Number);
+      const frame = g.querySelector(":scope > rect");
+      legends[g.getAttribute("data-legend")] = {
+        texts: [...g.querySelectorAll("text")].map((t) => [...t.childNodes].filter((n) => n.nodeType === 3).map((n) => n.data).join("")),
+        fills: [...g.querySelectorAll("circle, rect[rx='3']:not([fill^=url]), path")].map((e) => e.getAttribute("fill")),
+        stops: [...g.querySelectorAll("stop")].map((e) => e.getAttribute("stop-color")),
+        corner: g.getAttribute("data-corner"),
+        box: [x, y, x + Number(frame.getAttribute("width")), y + Number(frame.getAttribute("height"))],
+        frameFill: frame.getAttribute("fill"),
+      };
+    }
+    return { error, legends };
+  }, text);
+
+const rgbHex = (c) => "#" + c.match(/\d+/g).slice(0, 3).map((v) => Number(v).toString(16).padStart(2, "0")).join("");
+
+test("SVG: the legends the screen shows, with their texts as text, their colours and order; none that the screen hides", async () => {
+  const page = await suite.open({ width: 1400, height: 900 });
+  await recordFiles(page);
+  await legendFixture(page);
+  // [what, colour mode, site legend ticked, legends expected]
+  const cases = [
+    ["gradient", "verlauf", true, ["ovGrad", "studioAreaLegend", "ovLegend"]],
+    ["classes, site legend off", "cluster", false, ["ovCluster", "studioAreaLegend"]],
+    ["single colours", "einzel", true, ["studioAreaLegend", "ovLegend"]],
+  ];
+  for (const [what, mode, siteLegend, expected] of cases) {
+    await chooseMode(page, mode);
+    await page.evaluate((on) => {
+      const box = document.getElementById("soLegend");
+      box.checked = on;
+      box.dispatchEvent(new Event("change", { bubbles: true }));
+    }, siteLegend);
+    const screen = await screenLegends(page);
+    assert.deepEqual(Object.keys(screen).filter((id) => screen[id]).sort(), [...expected].sort(), `${what}: the screen's legends`);
+    const f = await exportFile(page, "btnSvg");
+    const text = f.bytes.toString("utf8");
+    const { error, legends } = await svgLegends(page, text);
+    assert.equal(error, null, what);
+    assert.deepEqual(Object.keys(legends).sort(), [...expected].sort(), what);
+    // Texts in the screen's order (the area legend: names, then their figures in the same order).
+    const inOrder = (id, texts) => assert.deepEqual(legends[id].texts.filter((t) => texts.includes(t)), texts, `${what}: ${id}`);
+    if (screen.ovGrad) {
+      inOrder("ovGrad", screen.ovGrad.texts);
+      const stops = legends.ovGrad.stops;
+      assert.deepEqual([stops[0], stops.at(-1)], ["#f2f7fb", "#0b4d8c"], "the gradient's two ends");
+    }
+    if (screen.ovCluster) {
+      inOrder("ovCluster", screen.ovCluster.texts);
+      assert.deepEqual(legends.ovCluster.fills, screen.ovCluster.colours.map(rgbHex), "a box per class in its colour");
+    }
+    const area = screen.studioAreaLegend;
+    const names = (await state(page)).gebiete.map((t) => t.name);
+    assert.deepEqual(area.texts.slice(1, 3), names, "the territories' names on screen");
+    inOrder("studioAreaLegend", ["Gebiete", ...names]);
+    assert.deepEqual(legends.studioAreaLegend.fills, area.colours.map(rgbHex), "a dot per territory in its colour");
+    assert.ok(text.includes("Nord &lt;&amp;&gt; Ost"), "names escaped in the file text");
+    if (screen.ovLegend) {
+      assert.deepEqual(screen.ovLegend.texts, ["Standorte", "Filialen <Nord>", "1"]);
+      inOrder("ovLegend", screen.ovLegend.texts);
+      assert.deepEqual(legends.ovLegend.fills, screen.ovLegend.colours, "the group's symbol in its colour");
+    }
+    // Every legend inside the image, none over another.
+    const boxes = Object.values(legends).map((l) => l.box);
+    const size = await page.evaluate(() => {
+      const r = document.getElementById("map").getBoundingClientRect();
+      return [Math.round(r.width), Math.round(r.height)];
+    });
+    for (const b of boxes) assert.ok(b[0] >= 0 && b[1] >= 0 && b[2] <= size[0] && b[3] <= size[1], `${what}: ${b} inside ${size}`);
+    for (const [i, a] of boxes.entries()) {
+      for (const b of boxes.slice(i + 1)) assert.ok(a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1], `${what}: ${a} apart from ${b}`);
+    }
+  }
+  await checkClean(page);
+});
+
+/** The pixels of a PNG export in boxes [x0, y0, x1, y1] of image pixels: [r, g, b] each, row by row. */
+async function pngPixels(page, base64, boxes) {
+  await installPngReader(page);
+  return page.evaluate(async ({ base64, boxes }) => {
+    const ctx = await window.__pngContext(base64);
+    return boxes.map(([x0, y0, x1, y1]) => {
+      const d = ctx.getImageData(x0, y0, x1 - x0, y1 - y0).data;
+      const out = [];
+      for (let i = 0; i < d.length; i += 4) out.push([d[i], d[i + 1], d[i + 2]]);
+      return { w: x1 - x0, pixels: out };
+    });
+  }, { base64, boxes });
+}
+
+test("PNG: each legend's corner holds the legend: its frame, dark text, the gradient's ends, the territories' dots", async () => {
+  const page = await suite.open({ width: 1400, height: 900 });
+  await recordFiles(page);
+  await legendFixture(page);
+  await chooseMode(page, "verlauf");
+  const scale = 2;
+  await setField(page, "pngScale", String(scale));
+  const { legends } = await svgLegends(page, (await exportFile(page, "btnSvg")).bytes.toString("utf8"));
+  const png = await exportFile(page, "btnPng");
+  const ids = Object.keys(legends);
+  assert.deepEqual(ids.sort(), ["ovGrad", "ovLegend", "studioAreaLegend"]);
+  const boxes = ids.map((id) => legends[id].box.map((v, i) => Math.round(v * scale) + (i < 2 ? 2 : -2)));
+  const read = await pngPixels(page, png.base64, boxes);
+  const near = (px, hex, tol = 24) => [1, 3, 5].every((i, j) => Math.abs(px[j] - parseInt(hex.slice(i, i + 2), 16)) <= tol);
+  const dark = (px) => px[0] + px[1] + px[2] < 3 * 110;
+  for (const [i, id] of ids.entries()) {
+    const { pixels } = read[i];
+    const frame = pixels.filter((p) => near(p, legends[id].frameFill, 16)).length / pixels.length;
+    assert.ok(frame > 0.4, `${id}: ${Math.round(frame * 100)} % in the frame's colour`);
+    assert.ok(pixels.filter(dark).length > 40 * scale, `${id}: its text drawn`);
+  }
+  // Colours of the swatches somewhere in their legend's box.
+  const holds = (id, hex) => read[ids.indexOf(id)].pixels.some((p) => near(p, hex, 10));
+  const ends = legends.ovGrad.stops;
+  assert.ok(holds("ovGrad", ends[0]) && holds("ovGrad", ends.at(-1)), "both ends of the gradient");
+  for (const fill of legends.studioAreaLegend.fills) assert.ok(holds("studioAreaLegend", fill), `the dot ${fill}`);
+  assert.ok(holds("ovLegend", legends.ovLegend.fills[0]), "the site group's symbol");
+  mkdirSync("build/tmp", { recursive: true });
+  writeFileSync("build/tmp/exports-test-legends.png", png.bytes);
+  await checkClean(page);
+});
+
+test("a legend leaves its screen corner for the corner where it covers the least of the drawn units", async () => {
+  const page = await suite.open({ width: 1400, height: 900 });
+  await recordFiles(page);
+  const keys = await germanUnits(page, 40);
+  let s = await state(page);
+  keys.forEach((k, i) => (s = setData(s, k, { wert: i })));
+  await page.evaluate((s) => zelvoStudioBridge.restore({ state: s, auswahl: [] }), s);
+  await chooseMode(page, "verlauf");
+  // The coast from Kiel to Stralsund: land below, the Baltic Sea above.
+  await page.evaluate(() => zelvoStudioBridge.zoomToPlz(["D24103", "D18435"]));
+  const { legends } = await svgLegends(page, (await exportFile(page, "btnSvg")).bytes.toString("utf8"));
+  assert.deepEqual(Object.keys(legends), ["ovGrad"]);
+  const { box, corner } = legends.ovGrad;
+  // The share of each corner's box over a drawn unit, sampled on a grid with the paths' own fill test.
+  const covered = await page.evaluate(({ w, h }) => {
+    const svg = document.getElementById("map");
+    const r = svg.getBoundingClientRect();
+    const [vx, vy, vw] = svg.getAttribute("viewBox").split(" ").map(Number);
+    const upp = vw / Math.round(r.width);
+    const W = Math.round(r.width), H = Math.round(r.height), m = 12;
+    const paths = [...svg.querySelectorAll("g.units > path, g.terr > path")];
+    const out = {};
+    for (const c of ["tl", "tr", "bl", "br"]) {
+      const x0 = c[1] === "l" ? m : W - m - w, y0 = c[0] === "t" ? m : H - m - h;
+      let hit = 0, n = 0;
+      for (let i = 0; i < 12; i++) {
+        for (let j = 0; j < 6; j++, n++) {
+          const p = new DOMPoint(vx + (x0 + ((i + 0.5) * w) / 12) * upp, vy + (y0 + ((j + 0.5) * h) / 6) * upp);
+          if (paths.some((q) => q.isPointInFill(p))) hit++;
+        }
+      }
+      out[c] = hit / n;
+    }
+    return out;
+  }, { w: box[2] - box[0], h: box[3] - box[1] });
+  assert.ok(covered.bl > 0.5, `the fixture: land under the screen corner (${JSON.stringify(covered)})`);
+  assert.notEqual(corner, "bl");
+  assert.ok(covered[corner] <= Math.min(...Object.values(covered)) + 0.1, `${corner} is among the freest: ${JSON.stringify(covered)}`);
+  await checkClean(page);
 });
