@@ -278,14 +278,17 @@ void GtkShell::page_origin_changed() {
 }
 
 void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* reply) {
-  JSCContext* js = jsc_value_get_context(message);
+  // The message's own context is WebKit's, which WebKit releases when it
+  // has been idle for a while; a reference kept past that for a late reply
+  // would end its machine from inside a posted task and bring the program
+  // down. Replies are therefore made in a context of the shell's own that
+  // lives as long as the shell.
+  if (!reply_context_) reply_context_ = jsc_context_new();
   webkit_script_message_reply_ref(reply);
-  g_object_ref(js);
-  auto sink = [this, reply, js](Reply result) {
-    auto deliver = [reply, js, result = std::move(result)] {
-      deliver_reply(reply, js, result);
+  auto sink = [this, reply](Reply result) {
+    auto deliver = [this, reply, result = std::move(result)] {
+      deliver_reply(reply, reply_context_, result);
       webkit_script_message_reply_unref(reply);
-      g_object_unref(js);
     };
     if (on_main_thread()) {
       deliver();

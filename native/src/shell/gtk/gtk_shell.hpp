@@ -55,6 +55,7 @@ class GtkShell final : public Shell {
   WebKitUserContentManager* content_manager_ = nullptr;
   GtkWindow* window_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
+  JSCContext* reply_context_ = nullptr;  // makes the replies' values; never released
   std::string page_origin_;
 #ifdef ZELVO_TEST_SEAMS
   std::unique_ptr<TestSeams> seams_;
