@@ -17,6 +17,9 @@ import { fileURLToPath } from "node:url";
 
 export const PLATFORM = "linux-x86_64";
 
+/** What the signature's trusted comment says: the program checks it against the offer. */
+export const trustedComment = (version) => `zelvo-builder ${version} ${PLATFORM}`;
+
 const SEMVER = /^(0|[1-9]\d*)\.(0|[1-9]\d*)\.(0|[1-9]\d*)(-[0-9A-Za-z.-]+)?(\+[0-9A-Za-z.-]+)?$/;
 
 export function parseArgs(argv) {
@@ -48,7 +51,7 @@ export function signUpdate(argv, env = process.env) {
   if (!key) throw new Error("ZELVO_RELEASE_KEY must name the minisign secret key file");
   const pkg = resolve(args.package);
   const sig = pkg + ".minisig";
-  execFileSync("minisign", ["-S", "-s", key, "-m", pkg, "-x", sig, "-t", `zelvo-builder ${args.version} ${PLATFORM}`], {
+  execFileSync("minisign", ["-S", "-s", key, "-m", pkg, "-x", sig, "-t", trustedComment(args.version)], {
     stdio: ["inherit", "ignore", "inherit"],
   });
   const notes = args["notes-file"] ? readFileSync(args["notes-file"], "utf8").trim() : "";

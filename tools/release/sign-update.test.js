@@ -4,7 +4,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { parseArgs, signUpdate, PLATFORM } from "./sign-update.js";
+import { parseArgs, signUpdate, PLATFORM, trustedComment } from "./sign-update.js";
 
 test("the manifest carries a signature that minisign accepts for the package", (t) => {
   const dir = mkdtempSync(join(tmpdir(), "zelvo-release-"));
@@ -29,6 +29,9 @@ test("the manifest carries a signature that minisign accepts for the package", (
   const sig = join(dir, "from-manifest.minisig");
   writeFileSync(sig, Buffer.from(m.platforms[PLATFORM].signature, "base64"));
   execFileSync("minisign", ["-V", "-q", "-p", join(dir, "k.pub"), "-m", pkg, "-x", sig]);
+  // The program installs the package only when the signed comment names the offer.
+  assert.equal(readFileSync(sig, "utf8").split("\n")[2], "trusted comment: zelvo-builder 1.0.15 linux-x86_64");
+  assert.equal(trustedComment("1.0.15"), "zelvo-builder 1.0.15 linux-x86_64");
   writeFileSync(pkg, "#!/bin/sh\nrm -rf /\n");
   assert.throws(() => execFileSync("minisign", ["-V", "-q", "-p", join(dir, "k.pub"), "-m", pkg, "-x", sig], { stdio: "ignore" }));
 });

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
+#include "../main/config.hpp"
 #include "../shell/program_file.hpp"
 #include "../shell/text.hpp"
 #include "updater_http.hpp"
@@ -19,6 +21,9 @@ namespace {
 
 constexpr std::size_t kMaxManifestBytes = 1 << 20;
 constexpr std::size_t kMaxPackageBytes = std::size_t{1} << 30;
+// The manifest is a few hundred bytes: a server that takes longer than this
+// for it, connecting included, is not answering, however slowly it drips.
+constexpr std::chrono::seconds kManifestTimeLimit{20};
 
 // The length of the White_Space character at the start of `s`, or 0.
 std::size_t space_at_front(std::string_view s) {
@@ -48,6 +53,18 @@ bool scheme_allowed(const ParsedUrl& url, bool allow_loopback_http) {
 }
 
 }  // namespace
+
+std::string package_comment(std::string_view version, std::string_view platform) {
+  return std::string(kShortName) + " " + std::string(version) + " " + std::string(platform);
+}
+
+std::optional<std::string> refuse_other_package(const Signature& sig, const PublicKey& key, std::string_view version) {
+  if (auto refused = verify_trusted_comment(sig, key)) return refused;
+  const std::string offered = package_comment(version, running_platform());
+  if (sig.trusted_comment == offered) return std::nullopt;
+  return "the signed update package is \"" + shell::to_valid_utf8(sig.trusted_comment) + "\", not the offered \"" +
+         offered + "\"";
+}
 
 std::string_view trim_unicode_space(std::string_view text) {
   while (!text.empty()) {
@@ -100,7 +117,7 @@ std::variant<Updater, std::string> build_updater(const BuildInput& input) {
 
 Updater::CheckResult Updater::check() const {
   std::string body;
-  FetchOptions options{allow_loopback_http_, kMaxManifestBytes, "update manifest"};
+  FetchOptions options{allow_loopback_http_, kMaxManifestBytes, "update manifest", kManifestTimeLimit};
   if (auto error = fetch(endpoint_, options, [&](const char* d, std::size_t n) {
         body.append(d, n);
         return true;
@@ -118,6 +135,7 @@ Updater::CheckResult Updater::check() const {
   if (!scheme_allowed(url, allow_loopback_http_)) return {"the update package must be served over `https`", std::nullopt};
   auto sig = parse_signature(m.package->signature);
   if (!sig.signature) return {std::move(sig.error), std::nullopt};
+  if (auto refused = refuse_other_package(*sig.signature, key_, m.version_text)) return {std::move(refused), std::nullopt};
   return {std::nullopt, Update{m.version_text, m.notes, url.href, std::move(*sig.signature)}};
 }
 
@@ -155,6 +173,10 @@ std::optional<std::string> Updater::download_and_install(const Update& update, c
 
   // Nothing runs before the signature holds.
   if (auto refused = verify_file(package, update.signature, key_)) return refused;
+  // Only something newer than what runs, and only what was offered, runs.
+  if (const auto offered = parse_semver(update.version); !offered || compare(*offered, running_) != std::strong_ordering::greater)
+    return "the update " + update.version + " is not newer than the running version";
+  if (auto refused = refuse_other_package(update.signature, key_, update.version)) return refused;
   if (auto failed = start_installer(package, program_)) return failed;
   folder->release();
   if (handoff) handoff();

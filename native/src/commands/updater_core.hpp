@@ -73,6 +73,16 @@ class Updater {
 // The updater, or the failure text as the page receives it.
 std::variant<Updater, std::string> build_updater(const BuildInput& input);
 
+// What the signed package says it is, in its trusted comment: product,
+// version and platform ("zelvo-builder 1.0.15 linux-x86_64"). The comment
+// is signed with the package, so a manifest cannot pass an older or
+// another platform's validly signed package off as the offered one.
+std::string package_comment(std::string_view version, std::string_view platform);
+
+// Nothing when the trusted comment of `sig` is signed by `key` and names
+// the offered `version` for the running platform; else the reason.
+std::optional<std::string> refuse_other_package(const Signature& sig, const PublicKey& key, std::string_view version);
+
 // The Unicode White_Space characters at both ends of `text` removed.
 std::string_view trim_unicode_space(std::string_view text);
 

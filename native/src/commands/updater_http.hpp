@@ -3,6 +3,7 @@
 // credentials.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -17,6 +18,9 @@ struct FetchOptions {
   bool allow_plain_http = false;
   std::size_t max_bytes = 0;  // the body may not be larger
   std::string_view what;      // names the download in error texts
+  // The whole request, connecting included, may take no longer; zero: no
+  // overall limit, only the stall limit below.
+  std::chrono::milliseconds time_limit{0};
 };
 
 // Receives the body in chunks; false aborts the download.

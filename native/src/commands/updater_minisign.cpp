@@ -87,6 +87,12 @@ SignatureResult parse_signature(std::string_view text) {
   return {std::move(sig), {}};
 }
 
+std::optional<std::string> verify_trusted_comment(const Signature& sig, const PublicKey& key) {
+  if (!ensure_sodium()) return std::string("the signature library could not be initialised");
+  if (sig.key_id != key.key_id) return std::string(kOtherKey);
+  return verify_global(sig, key);
+}
+
 std::optional<std::string> verify(std::string_view data, const Signature& sig, const PublicKey& key) {
   if (!ensure_sodium()) return std::string("the signature library could not be initialised");
   if (sig.key_id != key.key_id) return std::string(kOtherKey);

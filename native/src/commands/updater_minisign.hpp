@@ -38,6 +38,10 @@ struct SignatureResult {
 };
 SignatureResult parse_signature(std::string_view text);
 
+// Nothing when the trusted comment of `sig` was signed by `key` (it can be
+// checked before the package is there); else the reason, in English.
+std::optional<std::string> verify_trusted_comment(const Signature& sig, const PublicKey& key);
+
 // Nothing when `data` carries a valid signature by `key`, trusted comment
 // included; else the reason, in English.
 std::optional<std::string> verify(std::string_view data, const Signature& sig, const PublicKey& key);

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "assets/updater_key.h"
+#include "commands/updater_core.hpp"
+#include "commands/updater_manifest.hpp"
 #include "commands/updater_minisign.hpp"
 #include "update_signing.hpp"
 
@@ -97,6 +99,32 @@ TEST(UpdateSignature, MalformedSignatureFiles) {
   std::string crlf;
   for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_TRUE(parse_signature(crlf).signature.has_value());
+}
+
+// The trusted comment says which package was signed; only the offered
+// version for this platform passes, and only when the key signed it.
+TEST(UpdateSignature, TheSignedCommentMustNameTheOffer) {
+  const auto key = TestKey::make(0x55);
+  const auto pk = parse_public_key_setting(key.setting());
+  ASSERT_TRUE(pk);
+  const std::string offered = package_comment("1.0.15", running_platform());
+  EXPECT_EQ(offered, "zelvo-builder 1.0.15 " + std::string(running_platform()));
+  auto refusal = [&](const std::string& comment) {
+    auto sig = parse_signature(key.signature_file(kPackage, true, comment));
+    EXPECT_TRUE(sig.signature) << comment;
+    return refuse_other_package(*sig.signature, *pk, "1.0.15");
+  };
+  EXPECT_EQ(refusal(offered), std::nullopt);
+  for (const std::string& comment : {package_comment("1.0.5", running_platform()), package_comment("1.0.15", "windows-x86_64"),
+                                    std::string("zelvo-viewer 1.0.15 ") + std::string(running_platform()), offered + " ",
+                                    std::string("timestamp:1766000000\tfile:package")}) {
+    EXPECT_EQ(refusal(comment), "the signed update package is \"" + comment + "\", not the offered \"" + offered + "\"");
+  }
+  // A comment changed after signing is refused as such, before it is compared.
+  auto sig = parse_signature(key.signature_file(kPackage, true, package_comment("1.0.5", running_platform())));
+  ASSERT_TRUE(sig.signature);
+  sig.signature->trusted_comment = offered;
+  EXPECT_EQ(refuse_other_package(*sig.signature, *pk, "1.0.15"), "the trusted comment of the update signature is not valid");
 }
 
 TEST(UpdateSignature, TheBuiltInKeyIsAMinisignKey) {

@@ -10,6 +10,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { start, waitFor, releaseProgram } from "./harness.js";
+import { trustedComment } from "../../../tools/release/sign-update.js";
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zelvo-updates-"));
 const marker = path.join(work, "installed.txt");
@@ -21,10 +22,12 @@ fs.mkdirSync(tmp);
 execFileSync("minisign", ["-G", "-W", "-p", path.join(work, "test.pub"), "-s", path.join(work, "test.key")], { stdio: "ignore" });
 const testPubkey = Buffer.from(fs.readFileSync(path.join(work, "test.pub"))).toString("base64");
 
-function signed(name, body, { legacy = false } = {}) {
+// Signed as the release tool signs: the trusted comment names product,
+// version and platform of the package.
+function signed(name, body, { legacy = false, comment } = {}) {
   const file = path.join(work, name);
   fs.writeFileSync(file, body, { mode: 0o644 });
-  execFileSync("minisign", ["-S", ...(legacy ? ["-l"] : []), "-s", path.join(work, "test.key"), "-m", file, "-t", `zelvo-builder ${name}`], {
+  execFileSync("minisign", ["-S", ...(legacy ? ["-l"] : []), "-s", path.join(work, "test.key"), "-m", file, "-t", comment], {
     stdio: "ignore",
   });
   return { body, signature: fs.readFileSync(file + ".minisig").toString("base64") };
@@ -40,8 +43,9 @@ const requests = [];
 let server;
 let base;
 
-function offerVersion(version, { notes = "", sign = true, legacy = false, tamper = false } = {}) {
-  const pkg = signed(`pkg-${version}`, installer(version), { legacy });
+// `signedAs`: the version the package really is, which its signature names.
+function offerVersion(version, { notes = "", sign = true, legacy = false, tamper = false, signedAs = version, comment = trustedComment(signedAs) } = {}) {
+  const pkg = signed(`pkg-${version}`, installer(signedAs), { legacy, comment });
   packages.set(`/pkg/${version}`, tamper ? pkg.body + "\nrm -rf \"$HOME\"\n" : pkg.body);
   manifest = {
     version,
@@ -116,6 +120,60 @@ test("check_updates: the offer, nothing newer, a failed check; install_update re
     assert.deepEqual(fs.readdirSync(tmp), [], "a refused package leaves nothing behind");
   } finally {
     await app.close();
+  }
+});
+
+test("no rollback: a package whose signed comment is not the offer is refused, and nothing runs", async () => {
+  const app = await start({ env: env() });
+  try {
+    const cases = [
+      // The manifest says 1.0.15 and brings a validly signed older package.
+      ["an older package offered as newer", { signedAs: "1.0.5" }, "zelvo-builder 1.0.5 linux-x86_64"],
+      ["another platform's package", { comment: "zelvo-builder 1.0.15 windows-x86_64" }, "zelvo-builder 1.0.15 windows-x86_64"],
+      ["another product's package", { comment: "zelvo-viewer 1.0.15 linux-x86_64" }, "zelvo-viewer 1.0.15 linux-x86_64"],
+      ["minisign's own comment", { comment: "timestamp:1766000000\tfile:pkg-1.0.15" }, "timestamp:1766000000\tfile:pkg-1.0.15"],
+    ];
+    for (const [what, options, comment] of cases) {
+      offerVersion("1.0.15", options);
+      const reason = `the signed update package is "${comment}", not the offered "zelvo-builder 1.0.15 linux-x86_64"`;
+      assert.deepEqual(await call(app, "check_updates"), ["rejected", `Update-Prüfung fehlgeschlagen: ${reason}`], what);
+      requests.length = 0;
+      assert.deepEqual(await call(app, "install_update"), ["rejected", reason], what);
+      assert.deepEqual(requests, ["/updates/latest.json"], `${what}: the package is not even fetched`);
+    }
+    assert.equal(fs.existsSync(marker), false, "no installer ran");
+    assert.deepEqual(fs.readdirSync(tmp), [], "nothing left behind");
+    assert.equal(app.child.exitCode, null, "the program still runs");
+  } finally {
+    await app.close();
+  }
+});
+
+test("a manifest that drips in two bytes a second ends the check after its time limit", async () => {
+  const slow = http.createServer((req, res) => {
+    res.writeHead(200, { "Content-Type": "application/json" });
+    const body = JSON.stringify({ version: "1.0.15", platforms: {} }).padEnd(4000, " ");
+    let at = 0;
+    const timer = setInterval(() => {
+      if (res.destroyed || at >= body.length) return clearInterval(timer);
+      res.write(body.slice(at, (at += 2)));
+    }, 1000);
+    res.on("close", () => clearInterval(timer));
+  });
+  await new Promise((r) => slow.listen(0, "127.0.0.1", r));
+  const app = await start({ env: env(`http://127.0.0.1:${slow.address().port}/updates/latest.json`) });
+  try {
+    const began = Date.now();
+    const [how, reason] = await call(app, "check_updates");
+    const seconds = (Date.now() - began) / 1000;
+    assert.equal(how, "rejected");
+    assert.match(reason, /^Update-Prüfung fehlgeschlagen: cannot download the update manifest: Timeout was reached/);
+    // The limit is 20 s, connecting included; the dripping server would take half an hour.
+    assert.ok(seconds >= 19 && seconds < 40, `the check took ${seconds} s`);
+  } finally {
+    await app.close();
+    slow.closeAllConnections();
+    await new Promise((r) => slow.close(r));
   }
 });
 

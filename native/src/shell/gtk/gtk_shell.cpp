@@ -1,14 +1,18 @@
 #include "gtk_shell.hpp"
 
+#include <glib-unix.h>
 #include <glib/gstdio.h>
 
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "../../assets/app_protocol.h"
 #include "../bridge_scripts.hpp"
+#include "../data_folder_lock.hpp"
 #include "../origin.hpp"
 #include "file_drops.hpp"
+#include "gl_renderer.hpp"
 #include "gtk_dialogs.hpp"
 #ifdef ZELVO_TEST_SEAMS
 #include "test_seams.hpp"
@@ -118,6 +122,22 @@ void on_zoom_changed(WebKitWebView* view, GParamSpec*, gpointer) {
 
 void on_destroy(GtkWidget*, gpointer) { gtk_main_quit(); }
 
+// The notice line of a window whose data folder another running program
+// holds, and of a page brought back after its web process ended.
+constexpr const char* kSecondWindowNotice =
+    "Zelvo Builder läuft bereits in einem anderen Fenster – die Arbeit in diesem Fenster bleibt nur erhalten, "
+    "wenn sie als Projekt gespeichert wird.";
+constexpr const char* kRestartNotice = "Die Ansicht wurde nach einem Absturz neu gestartet.";
+
+// A web process that ends again and again is not started for ever.
+constexpr int kMaxRestarts = 3;
+constexpr gint64 kRestartWindowUs = 60 * G_USEC_PER_SEC;
+
+gboolean quit_on_signal(gpointer) {
+  gtk_main_quit();
+  return G_SOURCE_REMOVE;
+}
+
 Json size_json(int width, int height) { return Json{{"width", width}, {"height", height}}; }
 
 }  // namespace
@@ -162,6 +182,29 @@ bool GtkShell::create_web_context(std::string& error) {
     g_free(data_dir);
     g_free(cache_dir);
     return false;
+  }
+  if (!ctx.window.private_browsing && take_data_folder(data_dir) == FolderUse::in_use) {
+    // Another running program keeps its work here: this window's storage
+    // lives in a folder of its own for this run, so neither overwrites the
+    // other's autosaved work.
+    GError* failure = nullptr;
+    gchar* run_dir = g_dir_make_tmp("zelvo-builder-XXXXXX", &failure);
+    if (!run_dir) {
+      error = std::string("cannot create a data folder for this window: ") + failure->message;
+      g_error_free(failure);
+      g_free(data_dir);
+      g_free(cache_dir);
+      return false;
+    }
+    run_data_dir_ = run_dir;
+    g_free(run_dir);
+    g_free(data_dir);
+    g_free(cache_dir);
+    data_dir = g_build_filename(run_data_dir_.c_str(), "data", nullptr);
+    cache_dir = g_build_filename(run_data_dir_.c_str(), "cache", nullptr);
+    load_notice_ = kSecondWindowNotice;
+    // Ended by a signal, the program still removes the folder.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, quit_on_signal, nullptr);
   }
   if (ctx.window.private_browsing) {
     data_manager_ = webkit_website_data_manager_new_ephemeral();
@@ -210,6 +253,11 @@ void GtkShell::create_window() {
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_enable_html5_local_storage(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // A software rasteriser paints the page faster on the CPU, with less
+  // memory, than through GL; a real GPU is used.
+  webkit_settings_set_hardware_acceleration_policy(settings, gl_is_software(gdk_display_get_default())
+                                                                 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                                                 : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
 #ifdef ZELVO_TEST_SEAMS
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
 #endif
@@ -220,6 +268,15 @@ void GtkShell::create_window() {
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   if (!w.page_zoom) g_signal_connect(web_view_, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
   g_signal_connect_swapped(web_view_, "notify::uri", G_CALLBACK(+[](GtkShell* s) { s->page_origin_changed(); }), this);
+  g_signal_connect(web_view_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+                     static_cast<GtkShell*>(data)->web_process_ended(reason);
+                   }),
+                   this);
+  g_signal_connect(web_view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                     if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkShell*>(data)->page_loaded();
+                   }),
+                   this);
   bool take_drops = w.shell_takes_file_drops;
 #ifdef ZELVO_TEST_SEAMS
   // Lets the drop test show that its drag would reach the page otherwise.
@@ -264,12 +321,58 @@ bool GtkShell::run_impl(std::string& error) {
 #ifdef ZELVO_TEST_SEAMS
   seams_->window_created();
 #endif
-  const std::string start = context().origin + "/" + context().window.start_page;
-  webkit_web_view_load_uri(web_view_, start.c_str());
+  start_page();
   if (context().window.visible) gtk_widget_show_all(GTK_WIDGET(window_));
   gtk_widget_grab_focus(GTK_WIDGET(web_view_));
   gtk_main();
+  remove_run_data();
   return true;
+}
+
+void GtkShell::remove_run_data() {
+  if (run_data_dir_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(run_data_dir_, ec);
+  run_data_dir_.clear();
+}
+
+void GtkShell::start_page() {
+  const std::string start = context().origin + "/" + context().window.start_page;
+  webkit_web_view_load_uri(web_view_, start.c_str());
+}
+
+void GtkShell::web_process_ended(WebKitWebProcessTerminationReason reason) {
+  // The program ends its web process only by closing the window.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  const gint64 now = g_get_monotonic_time();
+  std::erase_if(restarts_, [now](gint64 at) { return now - at > kRestartWindowUs; });
+  if (static_cast<int>(restarts_.size()) >= kMaxRestarts) {
+    g_printerr("zelvo-builder: the page's web process ended %d times within a minute; it is not started again\n",
+               kMaxRestarts + 1);
+    return;
+  }
+  restarts_.push_back(now);
+  // The page finds its work again in the autosave; the notice says why the
+  // view began anew.
+  restart_pending_ = true;
+  start_page();
+}
+
+void GtkShell::page_loaded() {
+  std::string notice;
+  if (restart_pending_) notice = kRestartNotice;
+  restart_pending_ = false;
+  if (!load_notice_.empty()) notice += (notice.empty() ? "" : " ") + load_notice_;
+  if (notice.empty() || page_origin_ != context().origin) return;
+  // The engine's notice function, with whatever the page itself reported
+  // at its start (the restored work, say) kept after it.
+  const std::string script =
+      "(function (notice) { if (typeof window.k !== 'function') return;"
+      " var t = document.getElementById('toast');"
+      " var shown = t && t.classList.contains('show') ? t.textContent : '';"
+      " window.k(shown ? notice + ' ' + shown : notice, true); })(" +
+      Json(notice).dump() + ");";
+  webkit_web_view_evaluate_javascript(web_view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 void GtkShell::page_origin_changed() {
@@ -278,14 +381,17 @@ void GtkShell::page_origin_changed() {
 }
 
 void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* reply) {
-  JSCContext* js = jsc_value_get_context(message);
+  // The message's own context is WebKit's, which WebKit releases when it
+  // has been idle for a while; a reference kept past that for a late reply
+  // would end its machine from inside a posted task and bring the program
+  // down. Replies are therefore made in a context of the shell's own that
+  // lives as long as the shell.
+  if (!reply_context_) reply_context_ = jsc_context_new();
   webkit_script_message_reply_ref(reply);
-  g_object_ref(js);
-  auto sink = [this, reply, js](Reply result) {
-    auto deliver = [reply, js, result = std::move(result)] {
-      deliver_reply(reply, js, result);
+  auto sink = [this, reply](Reply result) {
+    auto deliver = [this, reply, result = std::move(result)] {
+      deliver_reply(reply, reply_context_, result);
       webkit_script_message_reply_unref(reply);
-      g_object_unref(js);
     };
     if (on_main_thread()) {
       deliver();

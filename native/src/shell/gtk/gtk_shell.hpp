@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../shell.hpp"
 
@@ -48,6 +49,13 @@ class GtkShell final : public Shell {
   WebKitUserContentManager* create_content_manager();
   void create_window();
   void page_origin_changed();
+  void start_page();
+  // The page's web process ended without the program asking: the page is
+  // loaded again, a few times a minute at most.
+  void web_process_ended(WebKitWebProcessTerminationReason reason);
+  // Shows the notices this load owes the page in its notice line.
+  void page_loaded();
+  void remove_run_data();
 
   std::thread::id main_thread_;
   WebKitWebsiteDataManager* data_manager_ = nullptr;
@@ -55,7 +63,14 @@ class GtkShell final : public Shell {
   WebKitUserContentManager* content_manager_ = nullptr;
   GtkWindow* window_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
+  JSCContext* reply_context_ = nullptr;  // makes the replies' values; never released
   std::string page_origin_;
+  // The folder of this run's page storage when another program holds the
+  // data folder; removed when the window closes.
+  std::string run_data_dir_;
+  std::string load_notice_;  // shown after every load of the page
+  bool restart_pending_ = false;
+  std::vector<gint64> restarts_;  // when the page was started again
 #ifdef ZELVO_TEST_SEAMS
   std::unique_ptr<TestSeams> seams_;
 #endif

@@ -210,6 +210,8 @@ Json TestSeams::window_state() const {
               {"outerWidth", outer_w},
               {"outerHeight", outer_h},
               {"zoom", webkit_web_view_get_zoom_level(view)},
+              {"paintsOnGpu", webkit_settings_get_hardware_acceleration_policy(webkit_web_view_get_settings(view)) ==
+                                  WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS},
               {"hasIcon", gtk_window_get_icon(window) != nullptr},
               {"decorated", gtk_window_get_decorated(window) != FALSE},
               {"resizable", gtk_window_get_resizable(window) != FALSE},
