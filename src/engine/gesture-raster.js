@@ -232,6 +232,6 @@ function pictureDocument(svg, groups, box, cssW, cssH) {
   const css = mapRules().replace(/]]>/g, "");
   return (
     `<svg xmlns="${SVG_NS}" id="map" data-bg="${svg.getAttribute("data-bg") || "dark"}" width="${cssW}" height="${cssH}" ` +
-    `viewBox="${box.x} ${box.y} ${box.w} ${box.h}" preserveAspectRatio="none"><style><![CDATA[${css}]]></style>${parts.join("")}</svg>`
+    `viewBox="${box.x} ${box.y} ${box.w} ${box.h}" preserveAspectRatio="none"><style type="text/css"><![CDATA[${css}]]></style>${parts.join("")}</svg>`
   );
 }

@@ -74,8 +74,10 @@ export function bindMapGestures(svg, hooks) {
       drag.moved = true;
       svg.setPointerCapture(e.pointerId);
       if (drag.mode === "pan") {
-        svg.classList.add("panning");
+        // The grabbing cursor inherits into every path: set while the
+        // picture stands in (the paths hidden), it restyles none of them.
         gesture.begin();
+        svg.classList.add("panning");
       }
       hooks.leave();
     }
@@ -91,8 +93,8 @@ export function bindMapGestures(svg, hooks) {
     drag = null;
     // The drag's last moves land before anything else reads the view.
     flushPan();
-    if (d.moved && d.mode === "pan") gesture.end();
     svg.classList.remove("panning");
+    if (d.moved && d.mode === "pan") gesture.end();
     if (svg.hasPointerCapture(e.pointerId)) svg.releasePointerCapture(e.pointerId);
     if (!d.moved) return;
     // The click that follows a drag is no click on a unit.

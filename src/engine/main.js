@@ -1069,6 +1069,18 @@ const engine = {
   repaint: repaintFills,
   on: onEngine,
 };
+// ---- start --------------------------------------------------------------------------------------------
+// The first base map is drawn before the feature modules are installed, so
+// that nothing of theirs stands between the geodata and the map; they then
+// get the start's events in the order a later change sends them.
+fillSelectOptions();
+// The controls follow the state, also where the browser brought back
+// form values of an earlier visit.
+controlsFromState(state);
+drawBaseMap();
+G.setTool("pan");
+G.fitView();
+mark("first-map");
 installTerritoryPanel(engine);
 installColourModes(engine);
 installLabels(engine);
@@ -1077,16 +1089,10 @@ installTableView(engine);
 installImportPanel(engine);
 installExportPanel(engine);
 installSearchField(engine);
-
-// ---- start --------------------------------------------------------------------------------------------
-fillSelectOptions();
-// The controls follow the state, also where the browser brought back
-// form values of an earlier visit.
-controlsFromState(state);
-drawBaseMap();
+mark("installed");
+emit("drawn");
 emit("state", { whole: true });
-G.setTool("pan");
-G.fitView();
+emit("view", view);
 restoreAtStart();
 // The page's later scripts set up their parts before the document is
 // loaded (the studio's fresh start puts the map on paper): that too is the
