@@ -2,25 +2,13 @@
 // page in headless chromium. Prints figures; checks nothing.
 //   node bench/page/page.bench.js   (after make page)
 import { startSuite } from "../../tests/browser/harness.js";
+import { fmt } from "./bare-svg.js";
+import { SWITCH, PAGE_PAN } from "./page-steps.js";
 
 const BASES = ["de", "bl", "lk", "gem", "plz1", "plz2", "plz3", "plz4", "plz5"];
 const REPS = Number(process.env.BENCH_REPS || 5);
-const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
-const fmt = (a) => `median ${median(a).toFixed(0)} ms (min ${Math.min(...a).toFixed(0)}, max ${Math.max(...a).toFixed(0)})`;
 
-// Switches the base map; times the engine's work and the first frame after.
-const SWITCH = async (basis) => {
-  const sel = document.getElementById("selBasis");
-  const t = performance.now();
-  sel.value = basis;
-  sel.dispatchEvent(new Event("change", { bubbles: true }));
-  const sync = performance.now() - t;
-  await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-  return { sync, drawn: performance.now() - t };
-};
-
-// Zoom steps, a pan drag with one pointer move per frame, and the bridge's
-// unit look-ups, in the page.
+// Zoom steps and the bridge's unit look-ups, in the page.
 async function VIEW_STEPS() {
   const frame = () => new Promise((r) => requestAnimationFrame(r));
   const zoom = [];
@@ -32,20 +20,6 @@ async function VIEW_STEPS() {
     await frame();
     zoom.push(performance.now() - t);
   }
-  const svg = document.getElementById("map");
-  const r = svg.getBoundingClientRect();
-  const at = (type, x, buttons) =>
-    svg.dispatchEvent(new PointerEvent(type, { bubbles: true, pointerId: 1, isPrimary: true, clientX: r.left + x, clientY: r.top + 200, button: 0, buttons }));
-  at("pointerdown", 200, 1);
-  const gaps = [];
-  let last = await frame();
-  for (let i = 1; i <= 40; i++) {
-    at("pointermove", 200 + 5 * i, 1);
-    const now = await frame();
-    gaps.push(now - last);
-    last = now;
-  }
-  at("pointerup", 400, 0);
   const lookups = [];
   for (let i = 0; i < 5; i++) {
     const t = performance.now();
@@ -54,7 +28,7 @@ async function VIEW_STEPS() {
     lookups.push(performance.now() - t);
     if (!n) throw new Error("no postal codes");
   }
-  return { zoom, gaps: gaps.slice(1), lookups, units: zelvoStudioBridge.units().length };
+  return { zoom, lookups, units: zelvoStudioBridge.units().length };
 }
 
 const suite = await startSuite();
@@ -110,6 +84,9 @@ try {
       zelvoStudioBridge.zoomToPlz(keys.length ? keys : [zelvoStudioBridge.units()[0].key]);
     }, city);
     const view = await page.evaluate(VIEW_STEPS);
+    // The gesture picture of this view, where the page makes one.
+    await page.waitForFunction(() => document.querySelector("#map image.gesture-raster[data-ready]"), null, { timeout: 30000 }).catch(() => {});
+    view.gaps = (await page.evaluate(PAGE_PAN)).gaps;
     const where = `${basis}${city ? " (zoomed into München)" : " (whole map)"}`;
     console.log(`zoom step at ${where}, click to second frame: ${fmt(view.zoom)}`);
     console.log(`pan frame at ${where}, interval between frames while dragging: ${fmt(view.gaps)}`);

@@ -19,11 +19,15 @@ const DRAG_START_PX = 4;
  *   tool is on (element pixels), instead of a unit click;
  *   rectangle(x0, y0, x1, y1, remove): a finished rectangle, element pixels;
  *   rubberBand(x0, y0, x1, y1) / rubberBand(null): show or hide it;
- *   hover(event) / leave(): pointer moves without a button.
+ *   hover(event) / leave(): pointer moves without a button;
+ *   gesture: optional {begin(), end(), step()}, told when a pan starts and
+ *   ends and of every wheel turn, before the view changes.
  */
 export function bindMapGestures(svg, hooks) {
   let drag = null;
   let swallowClick = false;
+  // A press on the gesture picture, which gave way to the paths at once.
+  let pressOnPicture = false;
   // Pointer moves come faster than frames (high-rate mice send several per
   // frame); a pan adds them up and writes the view once per animation frame.
   let panDx = 0, panDy = 0, panFrame = 0;
@@ -44,8 +48,15 @@ export function bindMapGestures(svg, hooks) {
     return [e.clientX - r.left, e.clientY - r.top];
   };
 
+  const gesture = hooks.gesture ?? { begin() {}, end() {}, step() {}, pending: false };
+
   svg.addEventListener("pointerdown", (e) => {
     if (e.button !== 0) return;
+    // A press after a wheel turn finds the paths under it again; its click
+    // then looks for the unit under the pointer itself, since the press was
+    // aimed at the picture.
+    pressOnPicture = gesture.pending;
+    if (gesture.pending) gesture.end();
     swallowClick = false;
     const tool = hooks.tool();
     const mode = e.ctrlKey || tool === "rect" ? "rect" : tool === "standort" ? "none" : "pan";
@@ -62,7 +73,12 @@ export function bindMapGestures(svg, hooks) {
     if (!drag.moved && Math.hypot(x - drag.x0, y - drag.y0) > DRAG_START_PX) {
       drag.moved = true;
       svg.setPointerCapture(e.pointerId);
-      if (drag.mode === "pan") svg.classList.add("panning");
+      if (drag.mode === "pan") {
+        // The grabbing cursor inherits into every path: set while the
+        // picture stands in (the paths hidden), it restyles none of them.
+        gesture.begin();
+        svg.classList.add("panning");
+      }
       hooks.leave();
     }
     if (drag.moved && drag.mode === "pan") queuePan(x - drag.x, y - drag.y);
@@ -78,6 +94,7 @@ export function bindMapGestures(svg, hooks) {
     // The drag's last moves land before anything else reads the view.
     flushPan();
     svg.classList.remove("panning");
+    if (d.moved && d.mode === "pan") gesture.end();
     if (svg.hasPointerCapture(e.pointerId)) svg.releasePointerCapture(e.pointerId);
     if (!d.moved) return;
     // The click that follows a drag is no click on a unit.
@@ -101,7 +118,8 @@ export function bindMapGestures(svg, hooks) {
       hooks.place(x, y, e);
       return;
     }
-    const path = e.target.closest?.("path[data-k]");
+    const target = pressOnPicture ? document.elementFromPoint(e.clientX, e.clientY) : e.target;
+    const path = target?.closest?.("path[data-k]");
     if (path) hooks.click(path.getAttribute("data-k"), e, path);
   });
 
@@ -110,6 +128,7 @@ export function bindMapGestures(svg, hooks) {
     (e) => {
       e.preventDefault();
       const [x, y] = local(e);
+      gesture.step();
       hooks.view.zoomAt(Math.pow(1.0018, -e.deltaY), x, y);
     },
     { passive: false },

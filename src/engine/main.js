@@ -16,6 +16,7 @@ import { createView } from "./view.js";
 import { createLayers, createGroup } from "./layers.js";
 import { scaleFor } from "./scale-bar.js";
 import { bindMapGestures } from "./gestures.js";
+import { createGestureRaster } from "./gesture-raster.js";
 import { createTerritoryShapes } from "./territory-shapes.js";
 import { sizeText } from "./territory-list.js";
 import { createAutosaveStore, keepAside } from "./autosave-store.js";
@@ -590,8 +591,26 @@ function fitView() {
 const tooltip = $("tooltip");
 const selRect = $("selRect");
 
+const gestureRaster = createGestureRaster(svg, {
+  view,
+  groups: () => [unitsG, terrG, layerGroups.aqua, layerGroups.rivers, layerGroups.roadsS, layerGroups.roadsP, borderG],
+  pathsInView,
+});
+onEngine("view", () => gestureRaster.viewChanged());
+
+/** Unit and territory paths whose box meets the map box, and the lines of the layers shown. */
+function pathsInView({ x, y, w, h }) {
+  let n = 0;
+  const inBox = (b, i) => b[i] <= x + w && b[i + 2] >= x && b[i + 1] <= y + h && b[i + 3] >= y;
+  for (let g = 0; g < base.count; g++) if (inBox(base.bbox, 4 * g)) n++;
+  for (const { bbox } of shown.values()) if (inBox(bbox, 0)) n++;
+  for (const name of ["aqua", "rivers", "roadsS", "roadsP"]) if (layerGroups[name].style.display !== "none") n += raw[name].length;
+  return n;
+}
+
 bindMapGestures(svg, {
   view,
+  gesture: gestureRaster,
   tool: () => tool,
   click(key, e, path) {
     if (!unitsG.contains(path) && !terrG.contains(path)) return;
@@ -727,8 +746,8 @@ on("selByPLZ", "keydown", (e) => {
   if (e.key === "Enter") addByPlzRanges();
 });
 
-on("zin", "click", () => view.zoomAt(1.6));
-on("zout", "click", () => view.zoomAt(1 / 1.6));
+on("zin", "click", () => (gestureRaster.step(), view.zoomAt(1.6)));
+on("zout", "click", () => (gestureRaster.step(), view.zoomAt(1 / 1.6)));
 on("tbFit", "click", () => G.fitView());
 on("tbZoomSel", "click", zoomToSelection);
 window.addEventListener("resize", () => view.resize());
@@ -1050,6 +1069,18 @@ const engine = {
   repaint: repaintFills,
   on: onEngine,
 };
+// ---- start --------------------------------------------------------------------------------------------
+// The first base map is drawn before the feature modules are installed, so
+// that nothing of theirs stands between the geodata and the map; they then
+// get the start's events in the order a later change sends them.
+fillSelectOptions();
+// The controls follow the state, also where the browser brought back
+// form values of an earlier visit.
+controlsFromState(state);
+drawBaseMap();
+G.setTool("pan");
+G.fitView();
+mark("first-map");
 installTerritoryPanel(engine);
 installColourModes(engine);
 installLabels(engine);
@@ -1058,16 +1089,10 @@ installTableView(engine);
 installImportPanel(engine);
 installExportPanel(engine);
 installSearchField(engine);
-
-// ---- start --------------------------------------------------------------------------------------------
-fillSelectOptions();
-// The controls follow the state, also where the browser brought back
-// form values of an earlier visit.
-controlsFromState(state);
-drawBaseMap();
+mark("installed");
+emit("drawn");
 emit("state", { whole: true });
-G.setTool("pan");
-G.fitView();
+emit("view", view);
 restoreAtStart();
 // The page's later scripts set up their parts before the document is
 // loaded (the studio's fresh start puts the map on paper): that too is the

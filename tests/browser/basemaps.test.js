@@ -3,7 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
-import { BASES, groups, dissolvedRingCount, insideUnit, seeded } from "./expect.js";
+import { BASES, groups, dissolvedRingCount, insideUnit, seeded, fillMisses } from "./expect.js";
 
 const raw = builtRaw();
 let suite;
@@ -76,25 +76,7 @@ test("a sample of units is filled where its postal-code areas are", async () => 
     const units = await page.evaluate(() => zelvoStudioBridge.units().map((u) => u.key));
     const sample = [];
     for (let i = 0; i < perBasis && units.length; i++) sample.push(units[Math.floor(random() * units.length)]);
-    const misses = await page.evaluate(
-      ([sample, probe]) => {
-        const out = [];
-        const svg = document.getElementById("map");
-        for (const key of sample) {
-          const path = svg.querySelector(`path[data-k="${CSS.escape(key)}"]`);
-          for (const plz of zelvoStudioBridge.unitPlzs(key)) {
-            const pt = probe[plz];
-            if (!pt) continue;
-            const p = svg.createSVGPoint();
-            p.x = pt[0];
-            p.y = pt[1];
-            if (!path.isPointInFill(p)) out.push(`${key}: ${plz} at ${pt}`);
-          }
-        }
-        return out;
-      },
-      [sample, probe],
-    );
+    const { misses } = await fillMisses(page, sample, probe);
     assert.deepEqual(misses.slice(0, 10), [], basis);
     checked += sample.length;
   }

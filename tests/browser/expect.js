@@ -123,3 +123,31 @@ export function seeded(seed) {
     return s / 2 ** 32;
   };
 }
+
+/**
+ * The label points of `probe` (postal key -> [x, y]) that the drawn path of
+ * their unit does not fill, for the sampled unit keys; and how many were tested.
+ */
+export function fillMisses(page, sample, probe) {
+  return page.evaluate(
+    ([sample, probe]) => {
+      const misses = [];
+      let checked = 0;
+      const svg = document.getElementById("map");
+      for (const key of sample) {
+        const path = svg.querySelector(`path[data-k="${CSS.escape(key)}"]`);
+        for (const plz of zelvoStudioBridge.unitPlzs(key)) {
+          const pt = probe[plz];
+          if (!pt) continue;
+          const p = svg.createSVGPoint();
+          p.x = pt[0];
+          p.y = pt[1];
+          checked++;
+          if (!path.isPointInFill(p)) misses.push(`${key}: ${plz} at ${pt}`);
+        }
+      }
+      return { misses, checked };
+    },
+    [sample, probe],
+  );
+}

@@ -11,7 +11,9 @@ after(() => suite?.close());
 // The map's drawing apart from the view: the map's own attributes, and per
 // group its attributes and contents. Besides the viewBox a zoom may only
 // rescale the widths that keep lines at their screen size (stroke-width of a
-// group, font-size of the city names), never anything inside a group.
+// group, font-size of the city names), never anything inside a group. The
+// picture that stands in for the paths during a gesture is no part of the
+// drawing; it is made anew for each settled view.
 const ZOOM_SCALED = new Set(["stroke-width", "font-size"]);
 const drawing = (page) =>
   page.evaluate((scaled) => {
@@ -19,6 +21,7 @@ const drawing = (page) =>
     const attrsOf = (el, skip) => [...el.attributes].filter((a) => !skip(a.name) && !(a.name === "class" && !a.value)).map((a) => `${a.name}=${a.value}`).join(" ");
     const attrs = attrsOf(svg, (n) => n === "viewBox");
     const inner = [...svg.children]
+      .filter((g) => !g.classList.contains("gesture-raster"))
       .map((g) => {
         const h = g.innerHTML;
         return `<${g.tagName} ${attrsOf(g, (n) => scaled.includes(n))}>${h.length}:${h.slice(0, 1000)}${h.slice(-1000)}`;
@@ -67,6 +70,8 @@ test("zoom, pan, fit and resize change the viewBox and nothing else of the map",
       .waitForFunction((last) => document.getElementById("map").getAttribute("viewBox") !== last, last, { timeout: 5000 })
       .then(() => true, () => false);
     assert.ok(changed, `${name} changes the view`);
+    // Once the gesture is over, the paths are shown again.
+    await page.waitForFunction(() => !document.querySelector("#map > g[display]"));
     const vb = await viewBox(page);
     last = vb;
     const now = await drawing(page);

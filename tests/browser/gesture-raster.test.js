@@ -1,0 +1,208 @@
+// The picture that stands in for the map's paths while a gesture runs at
+// the finest base map: during a drag or a wheel turn only the viewBox moves
+// the view (the picture lies fixed in map coordinates), afterwards the
+// paths are back, filled where their postal-code areas are, and click,
+// rectangle and lasso select what they selected before the gesture.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { insideUnit, seeded, fillMisses } from "./expect.js";
+
+const SHOTS = process.env.ZELVO_SHOTS_DIR || "";
+let suite, raw;
+before(async () => {
+  suite = await startSuite();
+  raw = builtRaw();
+  if (SHOTS) mkdirSync(SHOTS, { recursive: true });
+});
+after(() => suite?.close());
+
+const shot = (page, name) => (SHOTS ? page.screenshot({ path: `${SHOTS}/${name}.png` }) : null);
+
+async function finestMap(page) {
+  await page.evaluate(() => {
+    const sel = document.getElementById("selBasis");
+    sel.value = "plz5";
+    sel.dispatchEvent(new Event("change", { bubbles: true }));
+  });
+  await pictureReady(page);
+}
+
+const pictureReady = (page) => page.waitForFunction(() => document.querySelector("#map image.gesture-raster[data-ready]"), null, { timeout: 60000 });
+
+// What the view and the picture are at one moment.
+const look = (page) =>
+  page.evaluate(() => {
+    const svg = document.getElementById("map");
+    const img = svg.querySelector("image.gesture-raster");
+    const groups = ["units", "terr", "aqua", "rivers", "roadsS", "roadsP", "blBorder"].map((c) => svg.querySelector(`:scope > .${c}`));
+    return {
+      viewBox: svg.getAttribute("viewBox").split(" ").map(Number),
+      picture: ["x", "y", "width", "height"].map((a) => Number(img.getAttribute(a))),
+      pictureShown: getComputedStyle(img).display !== "none",
+      // Whether the gesture left each group as it was (the layers hide their own groups by style).
+      pathsShown: groups.map((g) => g.getAttribute("display") !== "none"),
+      unitPaths: svg.querySelectorAll(".units > path").length,
+    };
+  });
+
+async function mapCentre(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById("map").getBoundingClientRect();
+    return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)];
+  });
+}
+
+// In the page: one wheel turn over the map at a client position.
+function wheelAt([x, y, deltaY]) {
+  const svg = document.getElementById("map");
+  svg.dispatchEvent(new WheelEvent("wheel", { bubbles: true, cancelable: true, clientX: x, clientY: y, deltaY }));
+}
+
+const pathsBack = (page) =>
+  page.waitForFunction(() => !document.querySelector("#map > .units").hasAttribute("display") && getComputedStyle(document.querySelector("#map image.gesture-raster")).display === "none");
+
+test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands in, fixed in map coordinates, and the paths come back", async () => {
+  const page = await suite.open();
+  await finestMap(page);
+  const before = await look(page);
+  assert.equal(before.pictureShown, false, "no picture while the view rests");
+  assert.deepEqual(before.pathsShown, before.pathsShown.map(() => true));
+  // The picture covers the view and more.
+  const [vx, vy, vw, vh] = before.viewBox;
+  const [px, py, pw, ph] = before.picture;
+  assert.ok(px <= vx && py <= vy && px + pw >= vx + vw && py + ph >= vy + vh, "the picture covers the view");
+
+  const [cx, cy] = await mapCentre(page);
+  await page.mouse.move(cx, cy);
+  await page.mouse.down();
+  await page.mouse.move(cx + 60, cy + 20, { steps: 4 });
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  const during = await look(page);
+  await shot(page, "during-drag-plz5");
+  await page.mouse.move(cx + 120, cy + 40, { steps: 4 });
+  const later = await look(page);
+  assert.equal(during.pictureShown, true, "the picture stands in during the drag");
+  assert.deepEqual(during.pathsShown, during.pathsShown.map(() => false), "unit, territory and layer groups are hidden");
+  assert.deepEqual(during.picture, before.picture, "the picture stays put in map coordinates");
+  assert.deepEqual(later.picture, before.picture);
+  assert.ok(during.viewBox[0] < vx && later.viewBox[0] < during.viewBox[0], "the viewBox moves");
+  assert.deepEqual([during.viewBox[2], during.viewBox[3]], [vw, vh], "a drag keeps the zoom");
+  assert.equal(during.unitPaths, before.unitPaths, "the paths stay in the document");
+  await page.mouse.up();
+  const afterDrag = await look(page);
+  assert.equal(afterDrag.pictureShown, false, "the paths are back at the end of the drag");
+  assert.deepEqual(afterDrag.pathsShown, afterDrag.pathsShown.map(() => true));
+  await shot(page, "after-drag-plz5");
+
+  // A wheel turn: the picture scales with the viewBox; after a quiet moment the paths return.
+  await pictureReady(page);
+  const rest = await look(page);
+  await page.mouse.move(cx, cy);
+  // Dispatched in the page, so that the look is taken before the turn's quiet moment ends.
+  await page.evaluate(wheelAt, [cx, cy, -240]);
+  const wheel = await look(page);
+  assert.ok(wheel.viewBox[2] < rest.viewBox[2], "the wheel turn zooms in");
+  await shot(page, "during-wheel-plz5");
+  assert.equal(wheel.pictureShown, true, "the picture stands in during the wheel turn");
+  assert.deepEqual(wheel.picture, rest.picture, "the picture keeps its map box while the viewBox zooms");
+  await pathsBack(page);
+  const settled = await look(page);
+  assert.deepEqual(settled.pathsShown, settled.pathsShown.map(() => true));
+  await shot(page, "after-wheel-plz5");
+  // A new picture for the new view follows.
+  await pictureReady(page);
+  const next = await look(page);
+  assert.ok(next.picture[2] < rest.picture[2], "the new picture is made at the new zoom");
+  await checkClean(page);
+});
+
+test("after a gesture every unit is filled where its postal-code units are, at three zoom levels", async () => {
+  const page = await suite.open();
+  await finestMap(page);
+  const random = seeded(20261219);
+  const probe = {};
+  for (const [k, e] of Object.entries(raw.plz)) if (insideUnit(raw, k, e[5][0], e[5][1])) probe[k] = e[5];
+  const [cx, cy] = await mapCentre(page);
+  for (const steps of [0, 2, 4]) {
+    await page.evaluate(() => fitView());
+    for (let i = 0; i < steps; i++) await page.evaluate(() => document.getElementById("zin").click());
+    await pathsBack(page);
+    await page.mouse.move(cx, cy);
+    await page.mouse.down();
+    await page.mouse.move(cx + 40, cy + 30, { steps: 5 });
+    await page.mouse.up();
+    const state = await look(page);
+    assert.deepEqual(state.pathsShown, state.pathsShown.map(() => true), `zoom ${steps}: the paths are back`);
+    const units = await page.evaluate(() => zelvoStudioBridge.units().map((u) => u.key));
+    const sample = Array.from({ length: 200 }, () => units[Math.floor(random() * units.length)]);
+    const result = await fillMisses(page, sample, probe);
+    assert.deepEqual(result.misses.slice(0, 10), [], `zoom ${steps}`);
+    assert.ok(result.checked >= 150, `zoom ${steps}: label points checked (${result.checked})`);
+  }
+  await checkClean(page);
+});
+
+test("click, rectangle and lasso select the same keys after a drag and right after a wheel turn", async () => {
+  const page = await suite.open({ width: 1400, height: 900 });
+  await finestMap(page);
+  // Somewhat closer, so that a click and small shapes hold a few units.
+  await page.evaluate(() => document.getElementById("zin").click());
+  await pathsBack(page);
+  const [cx, cy] = await mapCentre(page);
+  const selected = () => page.evaluate(() => [...document.querySelectorAll("#map path.sel")].map((p) => p.getAttribute("data-k")).sort());
+  const none = () => page.evaluate(() => zelvoStudioBridge.selectKeys([], "replace"));
+
+  async function selections() {
+    const out = {};
+    await none();
+    await page.mouse.click(cx + 10, cy - 15);
+    out.click = await selected();
+    await none();
+    await page.keyboard.down("Control");
+    await page.mouse.move(cx - 80, cy - 60);
+    await page.mouse.down();
+    await page.mouse.move(cx + 70, cy + 50, { steps: 6 });
+    await page.mouse.up();
+    await page.keyboard.up("Control");
+    out.rectangle = await selected();
+    await none();
+    await page.click("#studio-tool-lasso");
+    await page.mouse.move(cx - 60, cy);
+    await page.mouse.down();
+    for (let i = 1; i <= 24; i++) {
+      const a = (i / 24) * 2 * Math.PI;
+      await page.mouse.move(Math.round(cx - 60 * Math.cos(a)), Math.round(cy + 50 * Math.sin(a)));
+    }
+    await page.mouse.up();
+    out.lasso = await selected();
+    await page.click("#studio-tool-lasso");
+    await none();
+    return out;
+  }
+
+  const first = await selections();
+  for (const kind of ["click", "rectangle", "lasso"]) assert.ok(first[kind].length >= 1, `${kind} selects something (${first[kind].length})`);
+  assert.ok(first.rectangle.length >= 3 && first.lasso.length >= 3);
+
+  // A drag there and back with the picture standing in.
+  await pictureReady(page);
+  await page.mouse.move(cx, cy);
+  await page.mouse.down();
+  await page.mouse.move(cx + 150, cy + 90, { steps: 6 });
+  assert.equal((await look(page)).pictureShown, true, "the picture stands in");
+  await page.mouse.move(cx, cy, { steps: 6 });
+  await page.mouse.up();
+  assert.deepEqual(await selections(), first, "after a drag");
+
+  // A click right after a wheel turn and back finds the unit under it.
+  await pictureReady(page);
+  await page.mouse.move(cx + 10, cy - 15);
+  await page.evaluate(wheelAt, [cx + 10, cy - 15, -100]);
+  await page.evaluate(wheelAt, [cx + 10, cy - 15, 100]);
+  await page.mouse.click(cx + 10, cy - 15);
+  const clicked = await selected();
+  assert.equal(clicked.length, 1, "the click selects a unit");
+  await checkClean(page);
+});
