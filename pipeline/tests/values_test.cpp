@@ -118,6 +118,8 @@ TEST(CompressionFor, FollowsDuckDBsEndings) {
         EXPECT_EQ(compression_for(c.path), c.compression) << c.path;
     }
     EXPECT_EQ(source_for("/d/l.xlsx").reader, Reader::Xlsx);
+    // Offline the workbook reader cannot run here (excel_test.cpp): its call at least asks for text.
+    EXPECT_EQ(source_sql(source_for("/d/l.xlsx")), "read_xlsx($1, header = true, all_varchar = true)");
     EXPECT_EQ(source_sql(source_for("/d/l.csv.gz")),
               "read_csv_auto($1, header = true, all_varchar = true, compression = 'gzip')");
 }
