@@ -4,11 +4,45 @@
 
 namespace pipeline {
 
-std::string value_sql(const std::string& cell) {
-    // DuckDB's cast ignores spaces around a number; the rule does as well.
-    const std::string trimmed = "trim(" + cell + ")";
-    return "CASE WHEN regexp_full_match(" + trimmed + ", '[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+(,[0-9]+)?')"
-           " THEN TRY_CAST(replace(replace(" + trimmed + ", '.', ''), ',', '.') AS DOUBLE)"
+namespace {
+
+// What the page strips from a value before reading it: every white space
+// (JavaScript's \s: tabs, line breaks, the no-break and narrow no-break
+// spaces a spreadsheet groups digits with) and the apostrophe of Swiss
+// grouping, then a euro sign at either end ("1.234,56 €").
+std::string cleaned_sql(const std::string& cell) {
+    return "regexp_replace(regexp_replace(" + cell +
+           ", '[\\t\\n\\x{0B}\\f\\r\\p{Zs}\\x{2028}\\x{2029}\\x{FEFF}'']', '', 'g'), '^€|€$', '', 'g')";
+}
+
+std::string matches(const std::string& text, const std::string& pattern) {
+    return "regexp_full_match(" + text + ", '[+-]?(" + pattern + ")')";
+}
+
+// "1500." and "-.5" as DuckDB's cast reads them: digits on both sides.
+std::string double_sql(const std::string& plain) {
+    return "TRY_CAST(regexp_replace(regexp_replace(" + plain + ", '\\.$', '.0'), '^([+-]?)\\.', '\\10.') AS DOUBLE)";
+}
+
+}  // namespace
+
+std::string value_sql(const std::string& cell, Reader reader) {
+    const std::string t = cleaned_sql(cell);
+    // A workbook's number cells arrive as their stored text ("1.234" for the
+    // number 1.234): one group of three behind a point is a decimal there.
+    const std::string one_point_group =
+        reader == Reader::Xlsx ? "" : "[1-9][0-9]{0,2}(\\.[0-9]{3})+(,[0-9]+)?|";
+    // Points group thousands: "1.500", "1.234.567", "1.234,56", "1.500,".
+    const std::string points = matches(t, one_point_group + "[0-9]{1,3}(\\.[0-9]{3}){2,}|[0-9]{1,3}(\\.[0-9]{3})+,[0-9]*");
+    // Commas group thousands: "1,234,567", "1,234.5".
+    const std::string commas = matches(t, "[0-9]{1,3}(,[0-9]{3}){2,}|[0-9]{1,3}(,[0-9]{3})+\\.[0-9]*");
+    // One separator at most is the decimal mark: "12,5", "1.5", ",5", "7".
+    const std::string single = matches(t, "[0-9]+[.,]?[0-9]*|[.,][0-9]+");
+    return "CASE WHEN " + points + " THEN " + double_sql("replace(replace(" + t + ", '.', ''), ',', '.')") +
+           " WHEN " + commas + " THEN " + double_sql("replace(" + t + ", ',', '')") +
+           " WHEN " + single + " THEN " + double_sql("replace(" + t + ", ',', '.')") +
+           // Anything else as DuckDB reads it, so that a stored number in
+           // exponent form ("1.5E-7") still counts.
            " ELSE TRY_CAST(replace(" + cell + ", ',', '.') AS DOUBLE) END";
 }
 
@@ -23,7 +57,7 @@ std::string aggregate_sql(const Source& source, const Columns& c) {
            " FROM (SELECT"
            " trim(" + c.plz + ") AS plz,"
            " " + c.gebiet + " AS gebiet,"
-           " " + value_sql(c.wert) + " AS wert,"
+           " " + value_sql(c.wert, source.reader) + " AS wert,"
            " " + c.beschreibung + " AS beschreibung,"
            " " + c.farbe + " AS farbe"
            " FROM " + source_sql(source) +

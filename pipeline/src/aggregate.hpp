@@ -17,12 +17,18 @@ namespace pipeline {
 std::string aggregate_sql(const Source& source, const Columns& columns);
 
 // The number a value cell's text (the SQL text `cell`) stands for, as a
-// DOUBLE, NULL when it is none. A German number with thousands points
-// (optional sign, one to three digits not starting with 0, groups of "." and
-// three digits, optionally "," and decimals: "1.500", "-1.250", "1.234,56")
-// loses its points and takes its comma as the decimal mark; any other text
-// takes a comma as the decimal mark ("12,5", "1.5", "0.125").
-std::string value_sql(const std::string& cell);
+// DOUBLE, NULL when it is none: read as the page's import panel reads a
+// value text, so that a list gives the same values both ways. Spaces, the
+// Swiss apostrophe and a euro sign at either end do not count; a German
+// number with thousands points ("1.500", "-1.250", "1.234,56") loses its
+// points and takes its comma as the decimal mark; a separator that repeats,
+// or stands before the other one, groups thousands ("1,234,567",
+// "1.500,"); one separator alone is the decimal mark ("12,5", "1.5",
+// "0.125"); any other text is read by DuckDB's tolerant cast after its
+// commas are turned into points. In a workbook (`Reader::Xlsx`) a single
+// point group stays a decimal ("1.500" is 1.5), as number cells arrive as
+// their stored text.
+std::string value_sql(const std::string& cell, Reader reader = Reader::Csv);
 
 // Runs the query on the file and fetches its rows.
 std::vector<MapRow> aggregate(Session& session, const Source& source, const Columns& columns, const InputFile& file);

@@ -8,7 +8,8 @@
 namespace pipeline {
 
 // A column as the reader reports it: its name, and whether the reader typed
-// it as a floating-point number (as read_xlsx types every number cell).
+// it as a floating-point number (both readers are asked for text columns,
+// so only a reader that types its columns anyway sets it).
 struct ReportedColumn {
     std::string name;
     bool floating = false;
@@ -41,8 +42,8 @@ const Heading* col(const HeadingMap& headings, std::initializer_list<std::string
 // The SQL text of a column's cells, the column named by its quoted
 // identifier; NULL for a missing cell or a missing column.
 //
-// DuckDB writes a whole floating-point number with ".0" ("10115.0"), and
-// read_xlsx types every number cell so; a spreadsheet shows such a cell as
+// DuckDB writes a whole floating-point number with ".0" ("10115.0"), and a
+// typing reader types every number cell so; a spreadsheet shows such a cell as
 // 10115, and the page matches postal codes by their digits. Whole numbers
 // of a floating-point column are therefore written as integers; every other
 // value keeps DuckDB's standard text form.

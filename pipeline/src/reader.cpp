@@ -30,7 +30,7 @@ Source source_for(std::string_view path) {
 }
 
 std::string source_sql(const Source& source) {
-    if (source.reader == Reader::Xlsx) return "read_xlsx($1, header = true)";
+    if (source.reader == Reader::Xlsx) return "read_xlsx($1, header = true, all_varchar = true)";
     const char* const compression = source.compression == Compression::Gzip   ? ", compression = 'gzip'"
                                     : source.compression == Compression::Zstd ? ", compression = 'zstd'"
                                                                               : "";

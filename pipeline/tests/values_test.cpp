@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "aggregate.hpp"
 #include "failure.hpp"
@@ -14,8 +17,8 @@
 namespace pipeline {
 namespace {
 
-std::optional<double> value_of(Session& session, const std::string& text) {
-    Result result = session.query("SELECT " + value_sql("CAST($1 AS VARCHAR)"), {text}, "test");
+std::optional<double> value_of(Session& session, const std::string& text, Reader reader = Reader::Csv) {
+    Result result = session.query("SELECT " + value_sql("CAST($1 AS VARCHAR)", reader), {text}, "test");
     if (duckdb_value_is_null(result.get(), 0, 0)) return std::nullopt;
     return duckdb_value_double(result.get(), 0, 0);
 }
@@ -46,10 +49,9 @@ TEST(ValueCells, GermanNumbersWithThousandsPointsAndEverythingElseAsBefore) {
         {"1.5000", 1.5},      // a group of four digits
         {"1.50", 1.5},
         {"1e3", 1000},
+        {"1,5E-7", 1.5e-7},
         // No number at all.
         {"1.234.56", std::nullopt},
-        {"1,234,567", std::nullopt},
-        {"1.500,", std::nullopt},
         {"abc", std::nullopt},
         {"", std::nullopt},
     };
@@ -60,6 +62,43 @@ TEST(ValueCells, GermanNumbersWithThousandsPointsAndEverythingElseAsBefore) {
         if (value && c.value) {
             EXPECT_DOUBLE_EQ(*value, *c.value) << '"' << c.text << '"';
         }
+    }
+}
+
+TEST(ValueCells, ReadAsThePageReadsThemOnTheSharedTable) {
+    std::ifstream file(VALUE_CELLS);
+    ASSERT_TRUE(file) << VALUE_CELLS;
+    const nlohmann::json table = nlohmann::json::parse(file);
+    ASSERT_FALSE(table["cases"].empty());
+    Session session;
+    for (const auto& c : table["cases"]) {
+        const std::string text = c[0].get<std::string>();
+        const std::optional<double> value = value_of(session, text);
+        EXPECT_EQ(value.has_value(), !c[1].is_null()) << '"' << text << '"';
+        if (value && !c[1].is_null()) {
+            EXPECT_DOUBLE_EQ(*value, c[1].get<double>()) << '"' << text << '"';
+        }
+    }
+}
+
+TEST(ValueCells, AWorkbooksStoredNumbersKeepTheirPoint) {
+    // A number cell arrives as its stored text, never grouped; a text cell
+    // with a comma or several points still reads as a German number.
+    struct Case {
+        const char* text;
+        double value;
+    };
+    Session session;
+    for (const Case& c : std::vector<Case>{{"1.234", 1.234},
+                                           {"12.375", 12.375},
+                                           {"1.5E-7", 1.5e-7},
+                                           {"1500", 1500},
+                                           {"1.234,56", 1234.56},
+                                           {"1.234.567", 1234567},
+                                           {"12,5", 12.5}}) {
+        const std::optional<double> value = value_of(session, c.text, Reader::Xlsx);
+        ASSERT_TRUE(value.has_value()) << '"' << c.text << '"';
+        EXPECT_DOUBLE_EQ(*value, c.value) << '"' << c.text << '"';
     }
 }
 
@@ -79,6 +118,8 @@ TEST(CompressionFor, FollowsDuckDBsEndings) {
         EXPECT_EQ(compression_for(c.path), c.compression) << c.path;
     }
     EXPECT_EQ(source_for("/d/l.xlsx").reader, Reader::Xlsx);
+    // Offline the workbook reader cannot run here (excel_test.cpp): its call at least asks for text.
+    EXPECT_EQ(source_sql(source_for("/d/l.xlsx")), "read_xlsx($1, header = true, all_varchar = true)");
     EXPECT_EQ(source_sql(source_for("/d/l.csv.gz")),
               "read_csv_auto($1, header = true, all_varchar = true, compression = 'gzip')");
 }

@@ -15,7 +15,7 @@ import {
   mixColours, gradientMixer, gradientEnds, gradientPosition, classColours, classOf, equalBounds, quantileBounds,
   boxNeighbours, randomColouring,
 } from "./state/colour-scale.js";
-import { parseNumber, formatNumber } from "./io/numbers.js";
+import { parseValue, formatNumber } from "./io/numbers.js";
 import { formatValue, classRangeTexts } from "./label-text.js";
 
 const G = globalThis;
@@ -184,7 +184,7 @@ export function installColourModes(engine) {
   }
 
   function boundEdited(i, input) {
-    const v = parseNumber(input.value);
+    const v = parseValue(input.value);
     if (v === undefined) {
       G.k(`„${input.value}“ ist keine Zahl.`, true);
       // Written here: the row leaves a focused field alone (Enter keeps the
@@ -331,7 +331,7 @@ export function installColourModes(engine) {
   }
   for (const [id, member] of [["gradMin", "min"], ["gradMax", "max"]]) {
     on(id, "change", () => {
-      const v = parseNumber($(id).value);
+      const v = parseValue($(id).value);
       if (v === undefined) {
         G.k(`„${$(id).value}“ ist keine Zahl.`, true);
         $(id).value = formatEnd(engine.state.verlauf[member]);

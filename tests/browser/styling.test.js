@@ -204,6 +204,51 @@ test("gradient: automatic ends from the values, manual ends, the legend's texts"
   await checkClean(page);
 });
 
+test("bounds read German thousands points, and the texts the fields show read back the same", async () => {
+  const page = await suite.open();
+  await withValues(page);
+  const commit = (selector, text) =>
+    page.evaluate(
+      ([selector, text]) => {
+        const input = document.querySelector(selector);
+        if (text !== null) input.value = text;
+        input.dispatchEvent(new Event("change", { bubbles: true }));
+        return input.value;
+      },
+      [selector, text],
+    );
+  await chooseMode(page, "verlauf");
+  await commit("#gradMin", "-1.250");
+  await commit("#gradMax", "1.500");
+  let st = await state(page);
+  assert.deepEqual([st.verlauf.min, st.verlauf.max], [-1250, 1500]);
+  assert.deepEqual(await page.evaluate(() => [gradMinL.textContent, gradMaxL.textContent]), ["-1.250", "1.500"]);
+  // A whole state writes the fields anew; what they show commits unchanged.
+  await page.evaluate(() => applyState(zelvoStudioBridge.capture().state));
+  assert.deepEqual([await page.inputValue("#gradMin"), await page.inputValue("#gradMax")], ["-1250", "1500"]);
+  await commit("#gradMin", null);
+  await commit("#gradMax", null);
+  st = await state(page);
+  assert.deepEqual([st.verlauf.min, st.verlauf.max], [-1250, 1500]);
+
+  await chooseMode(page, "cluster");
+  const first = "#clRows > .row:nth-child(1) input[type=text]";
+  const last = "#clRows > .row:last-child input[type=text]";
+  await commit(first, "1.500");
+  await commit(last, "1.234.567,5");
+  st = await state(page);
+  assert.equal(st.klassen.grenzen[0], 1500);
+  assert.equal(st.klassen.grenzen.at(-1), 1234567.5);
+  // The rows show the bounds grouped, as the legend does.
+  assert.deepEqual([await page.inputValue(first), await page.inputValue(last)], ["1.500", "1.234.567,5"]);
+  await commit(first, null);
+  await commit(last, null);
+  st = await state(page);
+  assert.equal(st.klassen.grenzen[0], 1500);
+  assert.equal(st.klassen.grenzen.at(-1), 1234567.5);
+  await checkClean(page);
+});
+
 test("classes: equal and quantile bounds, class rows and legend, fills by class", async () => {
   const page = await suite.open();
   const values = await withValues(page);

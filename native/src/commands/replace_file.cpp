@@ -89,6 +89,9 @@ std::string replace_file(const std::string& chosen, std::string_view bytes) {
   const std::string folder = folder_of(path);
   std::string temporary;
   const int fd = create_temporary(folder, temporary);
+  // A file the user may write in a folder where they may not create one
+  // can only be written into, as it always could.
+  if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return write_in_place(path, bytes);
   if (fd < 0) return shell::system_error_text(errno);
 
   std::string error = write_all(fd, bytes);
@@ -97,7 +100,15 @@ std::string replace_file(const std::string& chosen, std::string_view bytes) {
   // itself here, while the old file still stands.
   if (error.empty() && ::fsync(fd) != 0) error = shell::system_error_text(errno);
   if (::close(fd) != 0 && errno != EINTR && error.empty()) error = shell::system_error_text(errno);
-  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) error = shell::system_error_text(errno);
+  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    // A target that is a mount point of its own (a file bound into the
+    // folder) cannot be renamed over; it is written into instead.
+    if (errno == EBUSY || errno == EXDEV) {
+      ::unlink(temporary.c_str());
+      return write_in_place(path, bytes);
+    }
+    error = shell::system_error_text(errno);
+  }
   if (!error.empty()) {
     ::unlink(temporary.c_str());
     return error;

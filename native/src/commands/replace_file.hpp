@@ -16,7 +16,8 @@ namespace zelvo::commands {
 // an existing one keeps its mode. A symbolic link is written through: the
 // file it names is replaced, the link stays. A target that exists but is no
 // regular file (a device, a pipe) cannot be replaced and is written into
-// directly, as before.
+// directly, as before; so is a file in a folder where no file can be
+// created, and a file that is a mount point of its own.
 std::string replace_file(const std::string& path, std::string_view bytes);
 
 }  // namespace zelvo::commands

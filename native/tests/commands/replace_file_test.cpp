@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -127,6 +128,50 @@ TEST(ReplaceFile, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
   EXPECT_EQ(replace_file(target.string(), small_bytes), "");
   EXPECT_TRUE(read_file(target) == small_bytes);
   EXPECT_EQ(names_in(disk), std::vector<std::string>{"Zelvo_Projekt.json"});
+}
+
+TEST(ReplaceFile, AWritableFileInAFolderClosedToNewFilesIsWrittenInto) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to write as another user";
+  TempFolder dir;
+  const auto folder = dir / "geteilt";
+  fs::create_directory(folder);
+  const auto target = folder / "Zelvo_Projekt.json";
+  write_file(target, "alt");
+  // The folder is root's alone; the file belongs to the user who saves.
+  const uid_t nobody = 65534;
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::chown(target.c_str(), nobody, nobody), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+    ::_exit(replace_file(target.string(), "neu").empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(target), "neu");
+  EXPECT_EQ(names_in(folder), std::vector<std::string>{"Zelvo_Projekt.json"});
+}
+
+TEST(ReplaceFile, AFileThatIsAMountPointOfItsOwnIsWrittenInto) {
+  TempFolder dir;
+  const auto source = dir / "quelle.json";
+  const auto target = dir / "Zelvo_Projekt.json";
+  write_file(source, "alt");
+  write_file(target, "");
+  if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+    GTEST_SKIP() << "cannot bind a file here (" << std::strerror(errno) << "); needs root";
+  }
+  const std::string error = replace_file(target.string(), "neu");
+  const std::string seen = read_file(target);
+  ::umount2(target.c_str(), MNT_DETACH);
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(seen, "neu");
+  EXPECT_EQ(read_file(source), "neu");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"Zelvo_Projekt.json", "quelle.json"}));
 }
 
 TEST(WriteAndAnswer, AnswersThePathOrTheSystemsTextAlone) {
