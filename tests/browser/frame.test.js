@@ -330,8 +330,10 @@ test("studio design: sizes of the frame and the word mark", async () => {
     ["#zoomBtns", "right", "14px"],
     ["#zoomBtns", "top", "15px"],
     ["#zin", "width", "34px"],
-    ["#ovScale", "bottom", "82px"],
-    ["#ovScale", "right", "15px"],
+    // The scale bar keeps to the top, beside the zoom group: the foot of
+    // the map belongs to the tool group and the selection bar.
+    ["#ovScale", "top", "15px"],
+    ["#ovScale", "right", "70px"],
     ["#studioMapControls", "left", "15px"],
     ["#studioTools", "bottom", "14px"],
     ["#studioSelection", "bottom", "78px"],
