@@ -12,14 +12,20 @@ const GAP_PX = 8;
 // whole map's scale is no help: the fit then uses the whole map.
 const MIN_SHARE = 0.25;
 
+// A placement nearer the middle of the map is worth this much of the scale:
+// a map that sits off to one side beside a corner panel looks misplaced.
+const CENTRED_SHARE = 0.88;
+
 /**
- * The rectangle inside a `width` by `height` area, clear of every obstacle,
- * that shows a box of the aspect `boxW` / `boxH` largest.
+ * Where in a `width` by `height` area, clear of every obstacle, a box of
+ * the aspect `boxW` / `boxH` is shown: the rectangle it fills there.
+ * Nearly the largest scale that any clear place allows, and of those the
+ * place nearest the area's middle.
  * @param {number} width, height the area in pixels
  * @param {{left:number, top:number, right:number, bottom:number}[]} obstacles in area pixels
  * @returns {{left:number, top:number, right:number, bottom:number}}
  */
-export function largestFreeRect(width, height, obstacles, boxW, boxH) {
+export function freeRectFor(width, height, obstacles, boxW, boxH) {
   const whole = { left: 0, top: 0, right: width, bottom: height };
   const inside = obstacles
     .map((o) => ({ left: Math.max(0, o.left), top: Math.max(0, o.top), right: Math.min(width, o.right), bottom: Math.min(height, o.bottom) }))
@@ -31,23 +37,33 @@ export function largestFreeRect(width, height, obstacles, boxW, boxH) {
   const tops = [0, ...inside.map((o) => o.bottom)];
   const bottoms = [height, ...inside.map((o) => o.top)];
   const clear = (r) => inside.every((o) => o.right <= r.left || o.left >= r.right || o.bottom <= r.top || o.top >= r.bottom);
-  const area = (r) => (r.right - r.left) * (r.bottom - r.top);
-  // Of two rectangles that show the box alike, the larger leaves more room around it.
-  let best = null, bestShown = 0;
+  // The clear rectangles spanned by the panels' edges and the area's.
+  const rects = [];
   for (const left of lefts) for (const right of rights) {
     if (right <= left) continue;
     for (const top of tops) for (const bottom of bottoms) {
-      if (bottom <= top) continue;
       const r = { left, top, right, bottom };
-      const s = shown(r);
-      const better = s > bestShown + 1e-9 || (s > bestShown - 1e-9 && best && area(r) > area(best));
-      if (better && clear(r)) {
-        best = r;
-        bestShown = s;
-      }
+      if (bottom > top && clear(r)) rects.push({ r, s: shown(r) });
     }
   }
-  return best && bestShown >= MIN_SHARE * shown(whole) ? best : whole;
+  const best = Math.max(0, ...rects.map((c) => c.s));
+  if (best < MIN_SHARE * shown(whole)) return whole;
+  const clamp = (v, lo, hi) => Math.min(Math.max(v, lo), hi);
+  let pick = null, pickDist = Infinity;
+  for (const { r, s } of rects) {
+    if (s < CENTRED_SHARE * best) continue;
+    // The box at this scale slides inside the rectangle towards the middle.
+    const w = s * boxW, h = s * boxH;
+    const left = clamp(width / 2 - w / 2, r.left, r.right - w);
+    const top = clamp(height / 2 - h / 2, r.top, r.bottom - h);
+    const dist = Math.hypot(left + w / 2 - width / 2, top + h / 2 - height / 2);
+    if (dist < pickDist - 1e-9 || (dist < pickDist + 1e-9 && s > pick.s)) {
+      pick = { left, top, right: left + w, bottom: top + h, s };
+      pickDist = dist;
+    }
+  }
+  const { s: _s, ...placed } = pick;
+  return placed;
 }
 
 function takesRoom(node) {
@@ -77,6 +93,6 @@ export function panelsOver(map) {
 export function freeAreaOf(map) {
   return (boxW, boxH) => {
     const m = map.getBoundingClientRect();
-    return largestFreeRect(m.width, m.height, panelsOver(map), boxW, boxH);
+    return freeRectFor(m.width, m.height, panelsOver(map), boxW, boxH);
   };
 }

@@ -1,34 +1,37 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { largestFreeRect } from "./free-area.js";
+import { freeRectFor } from "./free-area.js";
 import { createView } from "./view.js";
 
 const rect = (left, top, right, bottom) => ({ left, top, right, bottom });
 
-test("the free rectangle keeps clear of every panel and shows the box largest", () => {
-  // name, area, panels, box aspect, expected rectangle
+test("the box goes where no panel lies, as large as it can, and near the middle", () => {
+  // name, area, panels, box aspect, the rectangle the box fills
   const cases = [
     ["nothing floats", [800, 600], [], [1, 1], rect(0, 0, 800, 600)],
-    // A band across the bottom (tool group) and a corner panel at the top
-    // left (map controls): a tall box goes between them.
-    ["bottom band and top-left corner", [700, 600], [rect(100, 480, 600, 600), rect(0, 0, 500, 60)], [3, 4], rect(0, 60, 700, 480)],
+    // A band across the foot (tool group) and a panel at the top left (map
+    // controls): a tall box goes between them, centred across the width.
+    ["bottom band and top-left corner", [700, 600], [rect(100, 480, 600, 600), rect(0, 0, 500, 60)], [3, 4], rect(192.5, 60, 507.5, 480)],
     // A wide box beside a tall panel at the right edge rather than under it.
-    ["panel at the right edge", [800, 400], [rect(740, 0, 800, 400)], [2, 1], rect(0, 0, 740, 400)],
+    ["panel at the right edge", [800, 400], [rect(740, 0, 800, 400)], [2, 1], rect(0, 15, 740, 385)],
     // A panel outside the area is no obstacle; one that reaches in counts with its inside part.
-    ["panel outside the area", [500, 500], [rect(600, 0, 700, 100), rect(-50, 450, 100, 560)], [1, 1], rect(0, 0, 500, 450)],
+    ["panel outside the area", [500, 500], [rect(600, 0, 700, 100), rect(-50, 450, 100, 560)], [1, 1], rect(25, 0, 475, 450)],
+    // Beside a small corner panel the box could be a little larger off to
+    // one side; it keeps to the middle below the panel instead.
+    ["corner panel: the middle for a little less", [1000, 800], [rect(0, 0, 350, 60), rect(300, 700, 700, 800)], [4, 5], rect(244, 60, 756, 700)],
   ];
   for (const [name, [w, h], panels, [bw, bh], want] of cases) {
-    const got = largestFreeRect(w, h, panels, bw, bh);
-    assert.deepEqual(got, want, name);
+    const got = freeRectFor(w, h, panels, bw, bh);
+    for (const k of Object.keys(want)) assert.ok(Math.abs(got[k] - want[k]) < 1e-6, `${name}: ${JSON.stringify(got)}`);
     for (const p of panels) {
       const apart = p.right <= got.left || p.left >= got.right || p.bottom <= got.top || p.top >= got.bottom;
-      assert.ok(apart || p.left >= w || p.right <= 0 || p.top >= h || p.bottom <= 0, `${name}: clear of the panel`);
+      assert.ok(apart, `${name}: clear of the panel`);
     }
   }
 });
 
 test("panels that leave almost nothing free give the whole area", () => {
-  const got = largestFreeRect(600, 600, [rect(0, 0, 600, 560)], 1, 1);
+  const got = freeRectFor(600, 600, [rect(0, 0, 600, 560)], 1, 1);
   assert.deepEqual(got, rect(0, 0, 600, 600));
 });
 

@@ -444,7 +444,8 @@ test("narrow windows: at 640 px the sidebar floats over a full-width map", async
     };
   });
   assert.equal(seen.rail, 50);
-  assert.deepEqual(seen.sidebar, ["absolute", 50, 0, 300, 700, "35"]);
+  // Under the tool bar, so that the search field and its list stay above it.
+  assert.deepEqual(seen.sidebar, ["absolute", 50, 55, 300, 645, "35"]);
   assert.deepEqual(seen.main, [50, 590], "the map keeps the width beside the rail");
   assert.equal(seen.mapwrap, 590);
   assert.equal(seen.suche, 165);
