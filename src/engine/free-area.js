@@ -1,8 +1,8 @@
 // The part of the map that the panels floating over it leave free: a fit
 // (the overview, a selection, a territory, a search result) puts its box
 // there, so that nothing it shows lies under a control. The panels are
-// found by what they are, not by name: every shown element that lies over
-// the map and takes pointer events, among the map's siblings and the
+// found by what they are, not by name: every element with a box that lies
+// over the map and takes pointer events, among the map's siblings and the
 // positioned children of the body (a sidebar that floats over the map on a
 // narrow window). Without any, the free area is the whole map.
 
@@ -66,10 +66,13 @@ export function freeRectFor(width, height, obstacles, boxW, boxH) {
   return placed;
 }
 
+// A panel that comes and goes but keeps its place while it is away
+// (visibility hidden, not display none) keeps its room too: the map then
+// does not lie under it when it comes back.
 function takesRoom(node) {
   if (!node.getClientRects().length) return false;
   const cs = getComputedStyle(node);
-  return cs.visibility !== "hidden" && cs.pointerEvents !== "none" && Number(cs.opacity) > 0;
+  return cs.pointerEvents !== "none" && (Number(cs.opacity) > 0 || cs.visibility === "hidden");
 }
 
 /** The boxes of the panels over the map, in the map's own pixels, widened by the gap. */

@@ -367,7 +367,7 @@ test("studio design: what the state classes show and hide", async () => {
     out.legacy = display($("btnSelAll"));
     $("studioSelection").replaceChildren(document.createElement("span"));
     $("studioSelection").hidden = true;
-    out.selectionHidden = display($("studioSelection"));
+    out.selectionHidden = [display($("studioSelection")), getComputedStyle($("studioSelection")).visibility];
     $("studioSelection").hidden = false;
     out.selectionShown = display($("studioSelection"));
     $("studioAreaLegend").replaceChildren();
@@ -379,7 +379,8 @@ test("studio design: what the state classes show and hide", async () => {
   assert.deepEqual(shown.stil, ["1px", "18px", "13px"]);
   assert.equal(shown.collapsed, "none");
   assert.equal(shown.legacy, "none", "studio-legacy beats an inline display");
-  assert.equal(shown.selectionHidden, "none");
+  // Out of sight, but in its place: the fitted map leaves it room.
+  assert.deepEqual(shown.selectionHidden, ["flex", "hidden"]);
   assert.equal(shown.selectionShown, "flex");
   assert.deepEqual(shown.emptyLegend, ["none", 0]);
   await checkClean(page);

@@ -22,6 +22,8 @@ const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationF
 
 async function overviewWithSelection(page) {
   await setField(page, "selBasis", "plz2");
+  // The overview fitted before anything is selected.
+  await page.evaluate(() => fitView());
   // A selection across the three countries, so that the bar shows its
   // inhabitants figure with the longer "DE-Einw.".
   await page.evaluate(() => {
@@ -30,6 +32,9 @@ async function overviewWithSelection(page) {
     zelvoStudioBridge.selectKeys(keys, "replace");
   });
   await page.waitForFunction(() => !document.getElementById("studioSelection").hidden);
+  await frame(page);
+  // The bar that came with the selection covers none of it.
+  const before = await coveredUnits(page);
   // A site, so that the site legend is open too.
   await page.evaluate(() => {
     document.getElementById("soPlz").value = "10115";
@@ -42,6 +47,7 @@ async function overviewWithSelection(page) {
   await frame(page);
   await page.evaluate(() => fitView());
   await frame(page);
+  return before;
 }
 
 /** Units whose bounding-box centre does not reach the map, each with what it reaches instead. */
@@ -74,7 +80,8 @@ const SIZES = [[1440, 920], [1100, 700], [900, 700], [650, 800]];
 for (const [width, height] of SIZES) {
   test(`${width}×${height}: the fitted overview, the status bar, the notice line and the overlays keep clear of each other`, async () => {
     const page = await suite.open({ width, height });
-    await overviewWithSelection(page);
+    const appeared = await overviewWithSelection(page);
+    assert.deepEqual(appeared.covered, [], "the selection bar appears where the fitted map left it room");
 
     const { drawn, covered } = await coveredUnits(page);
     assert.equal(drawn, groups(raw, "plz2").size, "every unit of the overview is drawn");
@@ -282,4 +289,24 @@ test("the hover tooltip hides while a pan, a rectangle or a lasso gesture runs",
   }
   await clickId(page, "studio-tool-pan");
   await checkClean(page);
+});
+
+test("at 650 px the search field and its open list lie above the floating sidebar", async () => {
+  for (const width of [650, 500]) {
+    const page = await suite.open({ width, height: 800 });
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("sidebar")).position), "absolute", "the sidebar floats");
+    await page.click("#suche");
+    await page.keyboard.type("Berl");
+    await page.waitForFunction(() => !document.getElementById("studioCommands").hidden);
+    const hits = await page.evaluate(() => {
+      const at = (el) => {
+        const r = el.getBoundingClientRect();
+        return document.elementFromPoint(r.left + Math.min(40, r.width / 2), r.top + r.height / 2);
+      };
+      const list = document.getElementById("studioCommands");
+      return [list.contains(at(list.querySelector("[role=option]"))), at(document.getElementById("suche"))?.id];
+    });
+    assert.deepEqual(hits, [true, "suche"], `${width} px`);
+    await checkClean(page);
+  }
 });
