@@ -13,6 +13,7 @@ import { createPathSink } from "./path-sink.js";
 import { parsePlzRanges, plzInRanges } from "./plz-ranges.js";
 import { nextSelection, invertedSelection } from "./selection.js";
 import { createView } from "./view.js";
+import { freeAreaOf } from "./free-area.js";
 import { createLayers, createGroup } from "./layers.js";
 import { scaleFor } from "./scale-bar.js";
 import { bindMapGestures } from "./gestures.js";
@@ -108,6 +109,8 @@ let toolBeforePlacement = "pan";
 let looseEdges = 0;
 
 const view = createView(svg, onViewChange);
+// Fits keep clear of the panels that float over the map.
+view.setFreeArea(freeAreaOf(svg));
 
 // The engine's own events for its feature modules: "drawn" after the map's
 // unit and territory paths were drawn anew, "state" after every change of
@@ -855,6 +858,8 @@ on("btnNeustart", "click", guarded(async () => {
   applyWhole(defaultState(), []);
   G.setTool("pan");
   G.fitView();
+  // The page's later scripts set their fresh start up again (the studio's paper).
+  window.dispatchEvent(new Event("zelvo-fresh-start"));
   // The default state needs no entry: the next change writes one again.
   autosave.clear();
   G.k("Alles zurückgesetzt.");
@@ -955,7 +960,7 @@ function restoreAtStart() {
     restoredAtStart = true;
     applyWhole(r.state, r.selection);
     G.setTool(r.tool);
-    if (r.view) view.fitBox([r.view.x, r.view.y, r.view.x + r.view.w, r.view.y + r.view.h], 0, 0);
+    if (r.view) view.fitBox([r.view.x, r.view.y, r.view.x + r.view.w, r.view.y + r.view.h], 0, 0, true);
     else G.fitView();
     // What had to be dropped to restore it is said in the same notice.
     G.k([RESTORE_NOTICE, ...r.warnings].join(" "));

@@ -9,6 +9,9 @@ export function createView(svg, onChange) {
   let vb = { x: 0, y: 0, w: 80000, h: 80000 };
   let pw = 1, ph = 1;
   let fullBox = [0, 0, 80000, 102767];
+  // Where a fit may draw: (box width, box height) -> a rectangle in element
+  // pixels; the whole element unless something floats over it.
+  let freeArea = null;
 
   function measure() {
     const r = svg.getBoundingClientRect();
@@ -23,16 +26,22 @@ export function createView(svg, onChange) {
 
   const round = (v) => Math.round(v * 100) / 100;
 
-  /** Shows the box [x0, y0, x1, y1] whole, with a margin. */
-  function fitBox(box, margin = 0.04, minWidth = MIN_WIDTH) {
+  /**
+   * Shows the box [x0, y0, x1, y1] whole, with a margin, in the free area;
+   * `whole` puts it into the whole element (a view given back exactly).
+   */
+  function fitBox(box, margin = 0.04, minWidth = MIN_WIDTH, whole = false) {
     measure();
     let [x0, y0, x1, y1] = box;
     let w = Math.max(x1 - x0, 1), h = Math.max(y1 - y0, 1);
     const cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     w *= 1 + 2 * margin;
     h *= 1 + 2 * margin;
-    let scale = Math.max(w / pw, h / ph, minWidth / pw);
-    vb = { x: cx - (pw * scale) / 2, y: cy - (ph * scale) / 2, w: pw * scale, h: ph * scale };
+    const f = (!whole && freeArea?.(w, h)) || { left: 0, top: 0, right: pw, bottom: ph };
+    const fw = Math.max(1, f.right - f.left), fh = Math.max(1, f.bottom - f.top);
+    const scale = Math.max(w / fw, h / fh, minWidth / fw);
+    const fx = (f.left + f.right) / 2, fy = (f.top + f.bottom) / 2;
+    vb = { x: cx - fx * scale, y: cy - fy * scale, w: pw * scale, h: ph * scale };
     apply();
   }
 
@@ -46,6 +55,10 @@ export function createView(svg, onChange) {
     },
     setFullBox(box) {
       fullBox = box;
+    },
+    /** `fn(boxWidth, boxHeight)` gives the rectangle in element pixels that fits use. */
+    setFreeArea(fn) {
+      freeArea = fn;
     },
     fit() {
       fitBox(fullBox);

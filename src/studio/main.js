@@ -21,6 +21,9 @@ import { buildSelectionBar } from "./selection-bar.js";
 import { regroupPanels } from "./panel-blocks.js";
 import { installRowActions } from "./row-actions.js";
 import { buildUnifiedSearch } from "./unified-search.js";
+import { installFieldTitles } from "./field-titles.js";
+import { installNoticePlace } from "./notice-place.js";
+import { fitFreshView } from "./fresh-view.js";
 
 function start() {
   // A deliverable's viewer gets no studio. Without the engine bridge the
@@ -64,6 +67,11 @@ function start() {
   buildUnifiedSearch(shell);
   // 16 the keyboard shortcuts
   installShortcuts(shell);
+  // 17 whole texts of narrow fields as titles, the notice line's place
+  installFieldTitles();
+  installNoticePlace();
+  // 18 a fresh start's overview, fitted into the map the panels leave free
+  fitFreshView();
 }
 
 start();

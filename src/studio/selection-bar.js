@@ -6,6 +6,7 @@ import { selectionCount } from "./format.js";
 import { TARGET_PROMPT } from "./target-options.js";
 import { selectionText } from "./selection-text.js";
 import { installAltClickRemoval } from "./selection-alt-click.js";
+import { iconNode } from "./icons.js";
 
 // Engine buttons that act on the territory chosen in the target select.
 const NEEDS_TARGET = new Set(["btnGebAddSel", "btnGebRemoveSel"]);
@@ -26,14 +27,17 @@ export function buildSelectionBar(shell) {
   const name = el("input", { type: "text", id: "studioAreaName", placeholder: "Gebietsname", "aria-label": "Name des neuen Gebiets" });
   const colour = el("input", { type: "color", id: "studioAreaColor", "aria-label": "Gebietsfarbe" });
   const target = el("select", { id: "studioTargetGroup", "aria-label": "Zielgebiet" }, [new Option(TARGET_PROMPT, "")]);
-  const button = (action, text, cls) => el("button", { type: "button", class: cls, "data-action": action }, [text]);
+  // Each button shows an icon before its text; where the bar would not fit
+  // one row the styles drop the text, and the title still names it.
+  const button = (action, text, glyph, cls) =>
+    el("button", { type: "button", class: cls, "data-action": action, title: text }, [iconNode(glyph), el("span", { class: "selection-text" }, [text])]);
   bar.append(
     count, name, colour,
-    button("btnGebCreate", "Gebiet anlegen", "primary"),
+    button("btnGebCreate", "Gebiet anlegen", "areas", "primary"),
     target,
-    button("btnGebAddSel", "Hinzufügen"),
-    button("btnGebRemoveSel", "Aus Gebiet lösen"),
-    button("btnSelInv", "Umkehren"),
+    button("btnGebAddSel", "Hinzufügen", "plus"),
+    button("btnGebRemoveSel", "Aus Gebiet lösen", "minus"),
+    button("btnSelInv", "Umkehren", "select"),
   );
 
   // The engine reads both fields when its create button is clicked.

@@ -28,3 +28,15 @@ export function writeStored(key, value) {
     // nothing to do: the page works on, the value is not remembered
   }
 }
+
+// The engine's autosave entry: the shell only asks whether it holds anything.
+const WORK_KEY = "zelvo_html";
+
+/**
+ * Whether the engine started from saved work. Storage that cannot be read
+ * gave the engine nothing to restore either.
+ */
+export function hasSavedWork() {
+  const saved = readStored(WORK_KEY);
+  return !(saved === null || saved === "" || saved === undefined);
+}

@@ -1,6 +1,6 @@
 import { test, afterEach } from "node:test";
 import assert from "node:assert/strict";
-import { readStored, writeStored } from "./storage.js";
+import { readStored, writeStored, hasSavedWork } from "./storage.js";
 
 const throwing = () => {
   throw new Error("SecurityError");
@@ -33,4 +33,17 @@ test("a refused write is swallowed", () => {
   globalThis.window = {};
   Object.defineProperty(globalThis.window, "localStorage", { get: throwing });
   assert.doesNotThrow(() => writeStored("k", "v"));
+});
+
+test("saved work is an entry with text under the engine's key; unreadable storage holds none", () => {
+  const cases = [
+    ["entry", { localStorage: { getItem: (k) => (k === "zelvo_html" ? "{}" : null) } }, true],
+    ["empty entry", { localStorage: { getItem: () => "" } }, false],
+    ["no entry", { localStorage: { getItem: () => null } }, false],
+    ["getItem throws", { localStorage: { getItem: throwing } }, false],
+  ];
+  for (const [name, win, want] of cases) {
+    globalThis.window = win;
+    assert.equal(hasSavedWork(), want, name);
+  }
 });

@@ -330,8 +330,10 @@ test("studio design: sizes of the frame and the word mark", async () => {
     ["#zoomBtns", "right", "14px"],
     ["#zoomBtns", "top", "15px"],
     ["#zin", "width", "34px"],
-    ["#ovScale", "bottom", "82px"],
-    ["#ovScale", "right", "15px"],
+    // The scale bar keeps to the top, beside the zoom group: the foot of
+    // the map belongs to the tool group and the selection bar.
+    ["#ovScale", "top", "15px"],
+    ["#ovScale", "right", "70px"],
     ["#studioMapControls", "left", "15px"],
     ["#studioTools", "bottom", "14px"],
     ["#studioSelection", "bottom", "78px"],
@@ -365,7 +367,7 @@ test("studio design: what the state classes show and hide", async () => {
     out.legacy = display($("btnSelAll"));
     $("studioSelection").replaceChildren(document.createElement("span"));
     $("studioSelection").hidden = true;
-    out.selectionHidden = display($("studioSelection"));
+    out.selectionHidden = [display($("studioSelection")), getComputedStyle($("studioSelection")).visibility];
     $("studioSelection").hidden = false;
     out.selectionShown = display($("studioSelection"));
     $("studioAreaLegend").replaceChildren();
@@ -377,7 +379,8 @@ test("studio design: what the state classes show and hide", async () => {
   assert.deepEqual(shown.stil, ["1px", "18px", "13px"]);
   assert.equal(shown.collapsed, "none");
   assert.equal(shown.legacy, "none", "studio-legacy beats an inline display");
-  assert.equal(shown.selectionHidden, "none");
+  // Out of sight, but in its place: the fitted map leaves it room.
+  assert.deepEqual(shown.selectionHidden, ["flex", "hidden"]);
   assert.equal(shown.selectionShown, "flex");
   assert.deepEqual(shown.emptyLegend, ["none", 0]);
   await checkClean(page);
@@ -442,7 +445,8 @@ test("narrow windows: at 640 px the sidebar floats over a full-width map", async
     };
   });
   assert.equal(seen.rail, 50);
-  assert.deepEqual(seen.sidebar, ["absolute", 50, 0, 300, 700, "35"]);
+  // Under the tool bar, so that the search field and its list stay above it.
+  assert.deepEqual(seen.sidebar, ["absolute", 50, 55, 300, 645, "35"]);
   assert.deepEqual(seen.main, [50, 590], "the map keeps the width beside the rail");
   assert.equal(seen.mapwrap, 590);
   assert.equal(seen.suche, 165);

@@ -237,7 +237,7 @@ test("an unreadable entry is reported and kept aside, never overwritten", async 
   await checkClean(page);
 });
 
-test("Neustart asks first and then resets to the default state", async () => {
+test("Neustart asks first and then resets to the fresh start", async () => {
   const page = await suite.open();
   const fresh = await capture(page);
   await makeTerritory(page, "Weg damit");
@@ -259,11 +259,9 @@ test("Neustart asks first and then resets to the default state", async () => {
   assert.equal(await capture(page), changed, "declined: nothing changes");
   answer = true;
   await page.evaluate(() => document.getElementById("btnNeustart").click());
-  // The default state: the markup's dark background, whatever a fresh
-  // start in the studio's light theme showed.
-  const defaults = JSON.parse(fresh);
-  defaults.state.hintergrund = "dark";
-  await page.waitForFunction((text) => JSON.stringify(zelvoStudioBridge.capture()) === text, JSON.stringify(defaults));
+  // The fresh start again: the default state, and the paper background
+  // that the studio's light theme gives a fresh start.
+  await page.waitForFunction((text) => JSON.stringify(zelvoStudioBridge.capture()) === text, fresh);
   assert.deepEqual(asked, ["confirm", "confirm"]);
   assert.equal(await page.inputValue("#selBasis"), "plz2");
   assert.equal(await page.locator("#gebListe > .gitem").count(), 0);

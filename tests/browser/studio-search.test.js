@@ -392,9 +392,10 @@ test("commands run their operations", async () => {
   assert.equal(await page.evaluate(() => document.getElementById("tablewrap").classList.contains("open")), true);
   await clickId(page, "utClose");
 
-  const fitted = await fit(page);
   const unit = await page.evaluate(() => zelvoStudioBridge.units()[0].key);
   await page.evaluate((k) => zelvoStudioBridge.selectKeys([k], "replace"), unit);
+  // The whole map as it is fitted with the selection bar shown.
+  const fitted = await fit(page);
   await run("Auf die Auswahl zoomen");
   assert.notEqual(await viewBox(page), fitted);
   await run("Ganze Karte zeigen");

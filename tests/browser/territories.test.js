@@ -264,6 +264,8 @@ test("Zoom and a double click on a row bring the current territory into view", a
   const page = await suite.open();
   const de = (await units(page)).filter(([k]) => k.startsWith("D")).slice(0, 1);
   await makeTerritory(page, de.map(([k]) => k), "Nah");
+  // The whole map as it is fitted beside the area legend the territory brought.
+  await page.evaluate(() => fitView());
   const full = await page.getAttribute("#map", "viewBox");
   // [what, action]
   const cases = [
