@@ -11,6 +11,27 @@ export function formatValue(n) {
   return n !== 0 && Math.abs(n) < 0.01 ? small.format(n) : plain.format(n);
 }
 
+// A name drawn on the map is cut here, with an ellipsis: a label that runs
+// across the map helps nobody, and WebKitGTK lays out an SVG text in time
+// that grows with the square of its length (a name of 10,000 characters
+// froze the window for a minute). The name itself stays whole in the state.
+export const MAX_LABEL_CHARS = 80;
+
+/** `text` cut to at most `max` characters (code points) with "…" at the end. */
+export function shortLabel(text, max = MAX_LABEL_CHARS) {
+  const s = String(text ?? "");
+  if (s.length <= max) return s;
+  // Code points, so that no emoji or other pair is cut in half; the walk
+  // stops after max + 1 of them, whatever the length.
+  const points = [];
+  for (const p of s) {
+    points.push(p);
+    if (points.length > max) break;
+  }
+  if (points.length <= max) return s;
+  return points.slice(0, max - 1).join("").trimEnd() + "…";
+}
+
 /**
  * The lines of one label, in the order name, value, description; only
  * the switched-on parts that hold something.
@@ -18,9 +39,9 @@ export function formatValue(n) {
  */
 export function labelLines(show, name, wert, beschreibung) {
   const lines = [];
-  if (show.gebiet && name) lines.push(name);
+  if (show.gebiet && name) lines.push(shortLabel(name));
   if (show.wert && typeof wert === "number" && Number.isFinite(wert)) lines.push(formatValue(wert));
-  if (show.beschreibung && beschreibung) lines.push(beschreibung);
+  if (show.beschreibung && beschreibung) lines.push(shortLabel(beschreibung));
   return lines;
 }
 

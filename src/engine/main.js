@@ -21,7 +21,7 @@ import { createGestureRaster } from "./gesture-raster.js";
 import { createTerritoryShapes } from "./territory-shapes.js";
 import { sizeText } from "./territory-list.js";
 import { createAutosaveStore, keepAside } from "./autosave-store.js";
-import { createUnitDialog } from "./unit-dialog.js";
+import { createUnitDialog, openUnitOnDoubleClick } from "./unit-dialog.js";
 import { installTerritoryPanel } from "./territory-panel.js";
 import { guarded } from "./guarded.js";
 import { installColourModes } from "./colour-modes.js";
@@ -627,6 +627,8 @@ bindMapGestures(svg, {
   hover,
   leave: () => (tooltip.hidden = true),
 });
+// Through the global, which the deliverable's viewer replaces.
+openUnitOnDoubleClick(svg, { isUnit: (p) => unitsG.contains(p) || terrG.contains(p), tool: () => tool, open: (key) => G.openUnitDialog(key) });
 
 function showRect(x0, y0, x1, y1) {
   const wrap = $("mapwrap").getBoundingClientRect();

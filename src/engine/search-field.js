@@ -11,22 +11,27 @@ const fmtInt = new Intl.NumberFormat("de-DE");
 
 const CODE_LENGTH = { D: 5, A: 4, C: 4 };
 const WRITTEN_CODE = /^(?:(DE|D|AT|A|CH|C|FL|LI)-?)?(\d{1,5})$/;
+// Liechtenstein's codes are "C" keys of its own state (index 51 of `bl`).
+const LIECHTENSTEIN_PREFIX = new Set(["FL", "LI"]);
+const LIECHTENSTEIN_STATE = 51;
 
 /**
  * Postal keys a typed code names: German codes bare, Austrian after "A-",
- * Swiss and Liechtenstein ones after "CH-", each a prefix of the code.
- * Four bare digits that begin no German code may be an Austrian or Swiss
- * code typed without its prefix.
+ * Swiss and Liechtenstein ones after "CH-", Liechtenstein's alone after
+ * "FL-" or "LI-", each a prefix of the code. Four bare digits that begin no
+ * German code may be an Austrian or Swiss code typed without its prefix.
+ * @param {(key: string) => boolean} [inLiechtenstein] tells Liechtenstein's keys
  * @returns {string[]|null} null when the text is no postal code at all
  */
-export function postalKeysFor(text, keys) {
+export function postalKeysFor(text, keys, inLiechtenstein = () => false) {
   const m = WRITTEN_CODE.exec(text.replace(/\s+/g, "").toUpperCase());
   if (!m) return null;
   const country = PREFIX_COUNTRY[m[1] ?? "D"];
   const digits = m[2];
   if (digits.length > CODE_LENGTH[country]) return [];
   const head = country + digits;
-  const found = keys.filter((k) => k.startsWith(head));
+  const only = LIECHTENSTEIN_PREFIX.has(m[1]) ? inLiechtenstein : () => true;
+  const found = keys.filter((k) => k.startsWith(head) && only(k));
   if (!found.length && !m[1] && digits.length === 4) return keys.filter((k) => k === "A" + digits || k === "C" + digits);
   return found;
 }
@@ -86,7 +91,7 @@ export function installSearchField(engine) {
 
   /** @returns {{what: string, indices: number[], keys: Set<string>}|null} */
   function find(text) {
-    const codes = postalKeysFor(text, geo.keys);
+    const codes = postalKeysFor(text, geo.keys, (k) => geo.bl[geo.index.get(k)] === LIECHTENSTEIN_STATE);
     if (codes) {
       const indices = codes.map((k) => geo.index.get(k));
       return indices.length ? { what: `PLZ ${text}`, indices, keys: drawnUnitsOf(indices) } : null;

@@ -19,6 +19,7 @@ import { createSiteDialogs } from "./site-dialogs.js";
 import { readSiteFields } from "./site-fields.js";
 import { sitePoint, siteKey, radiusCircle, plzAt } from "./site-geometry.js";
 import { guarded } from "./guarded.js";
+import { shortLabel } from "./label-text.js";
 
 const G = globalThis;
 const $ = (id) => document.getElementById(id);
@@ -60,7 +61,8 @@ export function installSites(engine) {
       $("soListe").querySelector(".gitem.cur")?.scrollIntoView({ block: "nearest" });
     },
     open: (id) => G.openSoDialog(id),
-    label: siteLabel,
+    // The map shows a long name cut; the tooltip and the lists keep it whole.
+    label: (site) => shortLabel(siteLabel(site)),
     tip,
   });
 

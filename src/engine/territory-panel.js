@@ -5,6 +5,7 @@
 // decorate its rows and watch it for changes of the work.
 import { renderTerritoryRows, sizeText } from "./territory-list.js";
 import { guarded } from "./guarded.js";
+import { createColourOffer } from "./territory-colour.js";
 import {
   createTerritory, addToTerritory, removeFromTerritory, deleteTerritory, dissolveAllTerritories, territoryKey,
 } from "./state/index.js";
@@ -57,6 +58,10 @@ export function installTerritoryPanel(engine) {
   }
   engine.on("state", () => render());
 
+  const colour = createColourOffer($("inpGebColor"));
+  // A loaded or restored project may already use the colour on offer.
+  engine.on("state", () => colour.offer(engine.state.gebiete));
+
   function current() {
     const t = engine.state.gebiete.find((x) => x.id === currentId);
     if (!t) G.k("Zuerst ein Gebiet in der Liste anklicken.", true);
@@ -71,10 +76,13 @@ export function installTerritoryPanel(engine) {
       G.k(NOTHING_SELECTED, true);
       return;
     }
-    const r = createTerritory(engine.state, plzs, { name: $("inpGebName").value, farbe: $("inpGebColor").value });
+    const farbe = colour.take(engine.state.gebiete);
+    const r = createTerritory(engine.state, plzs, { name: $("inpGebName").value, farbe });
     currentId = r.territory.id;
     $("inpGebName").value = "";
     engine.commit(r.state, { territories: true, selection: [] });
+    // A chosen colour holds for one territory; the next gets the palette's.
+    colour.offer(r.state.gebiete, { fresh: true });
     G.k(`Gebiet „${r.territory.name}“ angelegt: ${sizeText(r.territory.plzs.length)}${takenNotice(r)}.`);
   }));
 

@@ -72,3 +72,26 @@ export function createUnitDialog({ describe, apply, report }) {
   });
   return { open };
 }
+
+/**
+ * A double click on a unit or a territory of the map opens its dialog.
+ * The two clicks before it have toggled the unit's selection twice, so the
+ * selection stays as it was. While sites are being placed a double click
+ * places sites and opens nothing.
+ * @param {SVGSVGElement} svg the map
+ * @param {object} how
+ * @param {(path: Element) => boolean} how.isUnit whether a path is a drawn unit or territory
+ * @param {() => string} how.tool the current tool
+ * @param {(key: string) => void} how.open opens the dialog for a unit key
+ */
+export function openUnitOnDoubleClick(svg, { isUnit, tool, open }) {
+  // Bubbling phase on the map, like the engine's click: capture listeners
+  // of other scripts may stop it first.
+  svg.addEventListener("dblclick", (e) => {
+    if (tool() === "standort") return;
+    const path = e.target.closest?.("path[data-k]");
+    if (!path || !isUnit(path)) return;
+    e.preventDefault();
+    open(path.getAttribute("data-k"));
+  });
+}

@@ -1,47 +1,23 @@
 // Which map elements a list row stands for, read from the map state of a
 // fresh capture: a territory's merged outline, one site's symbol, or the
 // symbols of every site of a group. Positions count the list's rows from 0.
-import { digitsOf } from "./row-texts.js";
 
 /**
- * The id of the site shown in row `position` of `soListe`, or undefined.
- * The list may be narrowed by its filter, so rows and sites are paired in
- * order, each row with the next site whose postal-code digits are the
- * row's `.meta` digits. A row without a postal code pairs with the next
- * site without one, so a site placed by a click is never mistaken for a
- * site it stands beside in a filtered list.
+ * {areas: [territory id]} or {sites: [site id, ...]} for a row of a list
+ * whose highlight kind is `kind` ("area", "site" or "group"): territories
+ * and groups by the row's `position` (their lists show every item in
+ * state order), a site by the row's own `data-id` (`rowId`), since the
+ * site list may be narrowed by its filter and several sites may share a
+ * postal code or have none. Empty lists where the state holds nothing.
  */
-export function siteOfRow(rowMetas, orte, position) {
-  let pointer = 0;
-  for (let i = 0; i < rowMetas.length && i <= position; i++) {
-    const digits = digitsOf(rowMetas[i]);
-    let found = -1;
-    for (let j = pointer; j < orte.length; j++) {
-      if (digitsOf(orte[j].plz) === digits) {
-        found = j;
-        break;
-      }
-    }
-    if (found < 0) return undefined;
-    if (i === position) return orte[found].id;
-    pointer = found + 1;
-  }
-  return undefined;
-}
-
-/**
- * {areas: [territory id]} or {sites: [site id, ...]} for the row at
- * `position` of a list whose highlight kind is `kind` ("area", "site" or
- * "group"); empty lists where the state holds nothing there.
- */
-export function targetsFor(kind, position, state, rowMetas = []) {
+export function targetsFor(kind, position, state, rowId) {
   if (kind === "area") {
     const t = state?.gebiete?.[position];
     return { areas: t ? [t.id] : [], sites: [] };
   }
   if (kind === "site") {
-    const id = siteOfRow(rowMetas, state?.orte ?? [], position);
-    return { areas: [], sites: id === undefined ? [] : [id] };
+    const site = rowId == null ? undefined : (state?.orte ?? []).find((s) => String(s.id) === String(rowId));
+    return { areas: [], sites: site ? [site.id] : [] };
   }
   const g = state?.gruppen?.[position];
   if (!g) return { areas: [], sites: [] };

@@ -41,15 +41,15 @@ const areaPath = (id) => $("map")?.querySelector(`path[data-k="G:${attrValue(id)
 const siteSymbol = (id) => $("map")?.querySelector(`.soSym[data-id="${attrValue(id)}"]`);
 
 /** Highlights what a row stands for: see `targetsFor`. */
-export function flashTargets(kind, position, rowMetas) {
+export function flashTargets(kind, position, rowId) {
   const state = currentState();
   if (!state) return;
-  const { areas, sites } = targetsFor(kind, position, state, rowMetas);
+  const { areas, sites } = targetsFor(kind, position, state, rowId);
   for (const id of areas) flash(areaPath(id));
   for (const id of sites) flash(siteSymbol(id));
 }
 
 /** Highlights the territory at `position` of the map state's `gebiete`. */
 export function flashArea(position) {
-  flashTargets("area", position, []);
+  flashTargets("area", position);
 }

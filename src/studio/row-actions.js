@@ -17,31 +17,37 @@ const ZOOM_DELAY = 420;
 
 const rowsOf = (list) => [...list.querySelectorAll(".gitem")];
 const nameOf = (entry, row) => rowName(textOf(row, ".nm"), entry.noun);
+const idOf = (row) => row.getAttribute("data-id");
 
-/** Highlights what the row at `position` stands for; nothing without such a row. */
-function highlightRow(entry, list, position) {
-  const rows = rowsOf(list);
-  if (rows[position]) flashTargets(entry.highlight, position, rows.map((r) => textOf(r, ".meta")));
+/** The row the engine now shows for the item with this `data-id`, or null. */
+function rowOfId(list, id) {
+  return id === null ? null : (rowsOf(list).find((r) => idOf(r) === id) ?? null);
 }
 
-// The row to act on once the question is answered: the asked-about row, or
-// the one now at its place when the engine rendered the list meanwhile and
-// it still bears that name; never another item.
-function rowToActOn(entry, list, row, position, name) {
-  if (row.parentNode === list) return row;
-  const now = rowsOf(list)[position];
-  return now && nameOf(entry, now) === name ? now : null;
+/**
+ * Highlights what the row noted at `position` with `id` stands for, once
+ * the engine has rendered the list anew: a site by its own id (the list
+ * may be filtered), a territory or group by the row then at the position;
+ * nothing without such a row.
+ */
+function highlightRow(entry, list, position, id) {
+  if (entry.highlight === "site") {
+    if (rowOfId(list, id)) flashTargets("site", position, id);
+  } else if (rowsOf(list)[position]) flashTargets(entry.highlight, position);
 }
 
 async function runRowAction(entry, list, row, action) {
   const position = rowsOf(list).indexOf(row);
-  const name = nameOf(entry, row);
+  const id = idOf(row);
   if (action === "remove") {
-    const question = removeQuestion(entry, name, textOf(row, ".meta"));
+    const question = removeQuestion(entry, nameOf(entry, row), textOf(row, ".meta"));
     // In the desktop host the answer comes later; a plain browser answers at once.
     if (question && !(await window.confirm(question))) return;
   }
-  const target = rowToActOn(entry, list, row, position, name);
+  // The engine may have rendered the list meanwhile (another answer, an
+  // undo): the action goes to the item asked about, found by its id, and
+  // to nothing when that item is gone.
+  const target = row.parentNode === list ? row : rowOfId(list, id);
   if (!target) return;
   target.click();
   clickId(entry.actions[action]);
@@ -49,7 +55,7 @@ async function runRowAction(entry, list, row, action) {
     setTimeout(() => {
       // A territory needs only its position in the map state.
       if (entry.highlight === "area") flashArea(position);
-      else highlightRow(entry, list, position);
+      else highlightRow(entry, list, position, id);
     }, ZOOM_DELAY);
   }
 }
@@ -106,7 +112,8 @@ function followList(entry) {
       const row = e.target.closest?.(".gitem");
       if (!row || row.parentNode !== list || e.target.closest(".studio-row-actions")) return;
       const position = rowsOf(list).indexOf(row);
-      setTimeout(() => highlightRow(entry, list, position), ROW_CLICK_DELAY);
+      const id = idOf(row);
+      setTimeout(() => highlightRow(entry, list, position, id), ROW_CLICK_DELAY);
     },
     true,
   );

@@ -13,7 +13,7 @@ export function buildPlaceIndex(plz) {
   for (const key in plz ?? {}) {
     const name = plz[key]?.[0];
     if (!name) continue;
-    const country = countryCode(key);
+    const country = countryCode(key, plz);
     const id = country + "\u0000" + name;
     let place = places.get(id);
     if (!place) {

@@ -15,6 +15,7 @@ const PLZ = {
   D99999: ["Wien"], // the same name in another country is another place
   D10115: ["Berlin, Mitte u.a."],
   D36251: ["Bad Hersfeld"],
+  C9490: ["Vaduz", 51], // Liechtenstein: a "C" key of state 51
 };
 
 test("place index: one place per name and country, keys in member order, empty names skipped", () => {
@@ -28,6 +29,7 @@ test("place index: one place per name and country, keys in member order, empty n
     ["Wien", "DE", ["D99999"]],
     ["Berlin, Mitte u.a.", "DE", ["D10115"]],
     ["Bad Hersfeld", "DE", ["D36251"]],
+    ["Vaduz", "LI", ["C9490"]],
   ]);
   assert.equal(index[2].normName, "munchen");
   assert.deepEqual(buildPlaceIndex(undefined), []);

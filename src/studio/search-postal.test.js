@@ -37,8 +37,41 @@ test("a key matches by country letter and leading digits", () => {
     ["D08001", { letter: "", digits: "80" }, false], // digits at the start only
     ["A1010", { letter: "A", digits: "1010" }, true],
     ["A1010", { letter: "A", digits: "10100" }, false],
-    ["C9490", { letter: "L", digits: "9490" }, false],
+    ["C9490", { letter: "L", digits: "9490" }, false], // without the geodata no key is Liechtenstein's
   ]) assert.equal(keyMatches(key, query), want, `${key} ${JSON.stringify(query)}`);
+});
+
+// Liechtenstein's codes are "C" keys of state 51; Swiss codes share their leading 94.
+const LI_PLZ = { C9490: ["Vaduz", 51], C9494: ["Schaan", 51], C9400: ["Rorschach", 45], D94032: ["Passau", 13] };
+
+test("Liechtenstein: FL and LI name its keys alone, CH names them with the Swiss ones", () => {
+  for (const [text, want] of [
+    ["FL-9490", ["C9490"]],
+    ["FL 9490", ["C9490"]],
+    ["LI-9490", ["C9490"]],
+    ["li9490", ["C9490"]],
+    ["FL-94", ["C9490", "C9494"]],
+    ["FL-9400", []],
+    ["CH-94", ["C9490", "C9494", "C9400"]],
+    ["94", ["C9490", "C9494", "C9400", "D94032"]],
+  ]) {
+    const query = parsePostal(text);
+    assert.deepEqual(Object.keys(LI_PLZ).filter((k) => keyMatches(k, query, LI_PLZ)), want, text);
+  }
+});
+
+test("Liechtenstein's results are labelled LI", () => {
+  const units = [
+    { key: "C949", name: "949", count: 2, plzs: ["C9490", "C9494"] },
+    { key: "C940", name: "940", count: 1, plzs: ["C9400"] },
+    { key: "C94", name: "94", count: 3, plzs: ["C9400", "C9490", "C9494"] }, // a coarser unit of both countries
+  ];
+  const of = (key) => units.find((u) => u.key === key).plzs;
+  assert.deepEqual(unitResults(units, of, parsePostal("FL-94"), LI_PLZ).map((r) => r.label), ["LI 949", "LI 94"]);
+  assert.deepEqual(unitResults(units, of, parsePostal("CH-94"), LI_PLZ).map((r) => r.label), ["LI 949", "CH 940", "CH 94"]);
+  assert.deepEqual(unitResults(units, of, parsePostal("9490"), LI_PLZ).map((r) => r.label), ["LI 949", "LI 94"], "the country of the matching code");
+  assert.equal(geodataResult(LI_PLZ, parsePostal("LI 9490")).label, "LI 9490 Vaduz");
+  assert.equal(geodataResult(LI_PLZ, parsePostal("FL-9400")), null);
 });
 
 const UNITS = [
@@ -55,7 +88,7 @@ test("unit results: label with country code, count above 1 as meta, all the unit
     { kind: "Fläche", icon: "select", label: "CH Zürich", meta: "2 PLZ", priority: 2, unitKeys: ["u3"], plzs: ["C8001", "C8002"] },
   ]);
   assert.deepEqual(unitResults(UNITS, plzsOf, { letter: "A", digits: "10" }).map((r) => [r.label, r.meta]), [["AT Wien Innere Stadt", ""]]);
-  assert.deepEqual(unitResults(UNITS, plzsOf, { letter: "L", digits: "9" }), []);
+  assert.deepEqual(unitResults(UNITS, plzsOf, { letter: "L", digits: "9" }, {}), []);
 });
 
 test("unit results stop after twelve units, in the base map's order", () => {

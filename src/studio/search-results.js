@@ -59,7 +59,7 @@ export function findResults(text, sources) {
 
   const postal = sources.units ? parsePostal(raw) : null;
   if (postal) {
-    const units = unitResults(sources.units() ?? [], sources.unitPlzs, postal);
+    const units = unitResults(sources.units() ?? [], sources.unitPlzs, postal, sources.plz);
     found.push(...units);
     if (!units.length && sources.plz) {
       const geodata = geodataResult(sources.plz, postal);

@@ -36,11 +36,13 @@ const PLZ = {
   D95213: ["Münchberg"],
   D83001: ["Münchsdorf"],
   D20095: ["Hamburg"],
+  C9490: ["Vaduz", 51],
 };
 const UNITS = [
   { key: "D8", name: "8", count: 4, plzs: ["D80331", "D80333", "D80335", "D83001"] },
   { key: "D9", name: "9", count: 1, plzs: ["D95213"] },
   { key: "C8", name: "8", count: 1, plzs: ["C8001"] },
+  { key: "C949", name: "949", count: 1, plzs: ["C9490"] },
 ];
 
 function sources({ territories = [], units = UNITS, plz = PLZ, bridge = true } = {}) {
@@ -105,9 +107,13 @@ test("postal codes: units of the base map, prefixes restrict the country", () =>
     ["ch 80", ["Fläche:CH 8"]],
     ["D-8", ["Fläche:DE 8"]],
     ["95", ["Fläche:DE 9"]],
-    // Liechtenstein's codes are Swiss keys: its own prefixes find none
-    ["FL-9490", []],
-    ["LI 9", []],
+    // Liechtenstein's codes are "C" keys of its state: its own prefixes find them, labelled LI
+    ["FL-9490", ["Fläche:LI 949"]],
+    ["FL 9490", ["Fläche:LI 949"]],
+    ["LI-9490", ["Fläche:LI 949"]],
+    ["LI 9", ["Fläche:LI 949"]],
+    ["FL-8", []],
+    ["CH-9490", ["Fläche:LI 949"]],
   ]) assert.deepEqual(summary(findResults(text, sources())), want, text);
 });
 

@@ -15,12 +15,22 @@ export function norm(text) {
     .replace(/ß/g, "ss");
 }
 
-// Liechtenstein's codes are stored as Swiss "C" keys; "L" comes only from a
-// typed "FL"/"LI" prefix, which therefore finds no key.
-const COUNTRY_CODES = { D: "DE", A: "AT", C: "CH", L: "LI" };
+// Liechtenstein's codes are stored as Swiss "C" keys; the geodata tells
+// them apart by their state, Liechtenstein (index 51 of `bl`).
+const COUNTRY_CODES = { D: "DE", A: "AT", C: "CH" };
+export const LIECHTENSTEIN_STATE = 51;
 
-/** "DE", "AT" or "CH" for a postal key's country letter; "" for anything else. */
-export function countryCode(key) {
+/** Whether a postal key is one of Liechtenstein's, by its entry in the geodata `plz`. */
+export function isLiechtenstein(key, plz) {
+  return String(key ?? "").charAt(0) === "C" && plz?.[key]?.[1] === LIECHTENSTEIN_STATE;
+}
+
+/**
+ * "DE", "AT", "CH" or "LI" for a postal key, "" for anything else. Without
+ * the geodata `plz` Liechtenstein's keys read "CH", like every "C" key.
+ */
+export function countryCode(key, plz) {
+  if (isLiechtenstein(key, plz)) return "LI";
   return COUNTRY_CODES[String(key ?? "").charAt(0)] ?? "";
 }
 

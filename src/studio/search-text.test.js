@@ -25,10 +25,13 @@ test("country code of a postal key", () => {
     ["D80331", "DE"],
     ["A1010", "AT"],
     ["C8001", "CH"],
-    ["C9490", "CH"], // Liechtenstein's codes are Swiss keys
+    ["C9490", "CH"], // without the geodata Liechtenstein's "C" keys read as Swiss
     ["X1234", ""],
     ["d80331", ""],
     ["", ""],
     [undefined, ""],
   ]) assert.equal(countryCode(key), want, String(key));
+  // The geodata tells Liechtenstein's keys by their state (51).
+  const plz = { C9490: ["Vaduz", 51], C9400: ["Rorschach", 45], D80331: ["München", 13] };
+  for (const [key, want] of [["C9490", "LI"], ["C9400", "CH"], ["D80331", "DE"], ["C9999", "CH"]]) assert.equal(countryCode(key, plz), want, key);
 });

@@ -53,6 +53,8 @@ export function buildSelectionBar(shell) {
   });
 
   function syncSelection() {
+    // The engine offers the next territory's colour in its field.
+    if (engineColour?.value) colour.value = engineColour.value;
     const n = selectionCount($("selCount")?.textContent);
     bar.hidden = n === 0;
     count.textContent = selectionText(n, stats());

@@ -410,6 +410,60 @@ test("a list rendered anew while the question is open: the asked-about item goes
   await checkClean(page);
 });
 
+test("two questions open at once: each yes removes the item it named, found by its id", async () => {
+  // The page always awaits confirm; here the answers come when the test gives them.
+  const askLater = (page) =>
+    page.evaluate(() => {
+      window.__asked = [];
+      window.__answers = [];
+      window.confirm = (q) => new Promise((answer) => (window.__asked.push(q), window.__answers.push(answer)));
+    });
+  const answer = (page, i, yes) => page.evaluate(({ i, yes }) => window.__answers[i](yes), { i, yes });
+  const names = async (page) => (await state(page)).gebiete.map((t) => `${t.name}#${t.id}`);
+
+  for (const [what, given, answers, left] of [
+    // Yes to the first and then to the second: the third stays.
+    ["equal names", ["X", "X", "X"], [[0, true], [1, true]], ["X#3"]],
+    ["distinct names", ["A", "B", "C"], [[0, true], [1, true]], ["C#3"]],
+    // The answers in the other order: the second first, then the first.
+    ["answered in turn backwards", ["A", "B", "C"], [[1, true], [0, true]], ["C#3"]],
+    // A no leaves its item; the other yes still finds its own.
+    ["a no and a yes", ["A", "B", "C"], [[0, false], [1, true]], ["A#1", "C#3"]],
+  ]) {
+    const page = await suite.open();
+    const keys = await someUnits(page);
+    for (let i = 0; i < 3; i++) await makeTerritory(page, [keys[i]], given[i]);
+    await askLater(page);
+    await rowAction(page, "gebListe", 0, "remove");
+    await rowAction(page, "gebListe", 1, "remove");
+    assert.equal((await asked(page)).length, 2, `${what}: both questions are open`);
+    for (const [i, yes] of answers) {
+      const before = (await state(page)).gebiete.length;
+      await answer(page, i, yes);
+      if (yes) await page.waitForFunction((n) => zelvoStudioBridge.capture().state.gebiete.length === n - 1, before);
+    }
+    assert.deepEqual(await names(page), left, what);
+    await checkClean(page);
+  }
+
+  // The item went otherwise while its question was open: nothing else goes.
+  const page = await suite.open();
+  const keys = await someUnits(page);
+  for (let i = 0; i < 3; i++) await makeTerritory(page, [keys[i]], ["A", "B", "C"][i]);
+  await askLater(page);
+  await rowAction(page, "gebListe", 1, "remove");
+  await page.evaluate(() => {
+    const s = zelvoStudioBridge.capture();
+    s.state.gebiete.splice(1, 1);
+    zelvoStudioBridge.restore(s);
+  });
+  await answer(page, 0, true);
+  // The answer's action runs in the task that settles the promise; one more task and it is done.
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+  assert.deepEqual(await names(page), ["A#1", "C#3"]);
+  await checkClean(page);
+});
+
 test("clicks and double clicks on row buttons stay with the buttons", async () => {
   const page = await suite.open();
   await threeTerritories(page);
@@ -523,7 +577,7 @@ test("site rows highlight their own symbol, also in a filtered list; group rows 
   // code Alpha (filtered out) shares, then Beta zwei.
   await setField(page, "soFilter", "Beta");
   assert.deepEqual((await rowsOf(page, "soListe")).map((r) => r.name), ["Beta frei", "Beta", "Beta zwei"]);
-  for (const [nth, name] of [[1, "Beta frei"], [3, "Beta zwei"]]) {
+  for (const [nth, name] of [[1, "Beta frei"], [2, "Beta"], [3, "Beta zwei"]]) {
     await page.click(`#soListe > .gitem:nth-child(${nth}) .nm`);
     await waitFlash([byName[name]]);
     await clear();
@@ -542,5 +596,58 @@ test("site rows highlight their own symbol, also in a filtered list; group rows 
   // A zoom on a site row highlights that site after the zoom.
   await page.click("#soListe > .gitem:nth-child(5) .studio-row-zoom");
   await waitFlash([byName["Beta zwei"]]);
+  await checkClean(page);
+});
+
+test("a filtered site list: rows of one postal code, and rows without one, highlight and zoom to their own site", async () => {
+  const page = await suite.open();
+  await showSection(page, "standorte");
+  await page.evaluate(() => document.getElementById("btnGrpAdd").click());
+  // Two sites of one postal code far apart (the second at coordinates), two
+  // without postal code.
+  await addSite(page, CODE[0], "Lager Nord");
+  await addSite(page, "", "Messe frei", ["7.0", "50.9"]);
+  await addSite(page, CODE[0], "Lager Süd", ["11.5", "48.1"]);
+  await addSite(page, "", "Messe zwei", ["13.4", "52.5"]);
+  const byName = Object.fromEntries((await state(page)).orte.map((s) => [s.name, s.id]));
+  // Every highlight that starts, by site id, in order: a highlight sets the
+  // class anew within one task, so each batch of changes counts a symbol once.
+  await page.evaluate(() => {
+    window.__flashes = [];
+    new MutationObserver((records) => {
+      const started = new Set(records.map((r) => r.target).filter((t) => t.classList?.contains("soSym") && t.classList.contains("studio-flash")));
+      for (const t of started) window.__flashes.push(Number(t.getAttribute("data-id")));
+    }).observe(document.getElementById("map"), { subtree: true, attributes: true, attributeFilter: ["class"] });
+  });
+  /** The highlights `act` brings: waits for `count` of them. */
+  const flashesOf = async (act, count) => {
+    await page.evaluate(() => (window.__flashes = []));
+    await act();
+    await page.waitForFunction((n) => window.__flashes.length >= n, count, { timeout: 2500 });
+    return page.evaluate(() => window.__flashes);
+  };
+  // The site's symbol lies in the middle of the view after a zoom.
+  const centred = (id) =>
+    page.evaluate((id) => {
+      const m = document.getElementById("map").getBoundingClientRect();
+      const r = document.querySelector(`#map .soSym[data-id="${id}"]`).getBoundingClientRect();
+      const [x, y] = [r.left + r.width / 2, r.top + r.height / 2];
+      return Math.abs(x - (m.left + m.width / 2)) < m.width / 4 && Math.abs(y - (m.top + m.height / 2)) < m.height / 4;
+    }, id);
+
+  for (const [filter, rows] of [["Süd", ["Lager Süd"]], ["zwei", ["Messe zwei"]], ["Lager", ["Lager Nord", "Lager Süd"]], ["Messe", ["Messe frei", "Messe zwei"]]]) {
+    await setField(page, "soFilter", filter);
+    assert.deepEqual((await rowsOf(page, "soListe")).map((r) => r.name), rows, filter);
+    for (let nth = 1; nth <= rows.length; nth++) {
+      const id = byName[rows[nth - 1]];
+      const click = await flashesOf(() => page.click(`#soListe > .gitem:nth-child(${nth}) .nm`), 1);
+      assert.deepEqual(click, [id], `${filter}: a click on ${rows[nth - 1]}`);
+      await page.evaluate(() => fitView());
+      // The zoom's own row click highlights at once, the zoom 420 ms later.
+      const zoom = await flashesOf(() => page.click(`#soListe > .gitem:nth-child(${nth}) .studio-row-zoom`), 2);
+      assert.deepEqual(zoom, [id, id], `${filter}: the zoom of ${rows[nth - 1]}`);
+      assert.equal(await centred(id), true, `${filter}: the view is on ${rows[nth - 1]}`);
+    }
+  }
   await checkClean(page);
 });

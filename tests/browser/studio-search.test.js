@@ -20,6 +20,9 @@ after(() => suite?.close());
 
 const fold = (s) => String(s ?? "").toLocaleLowerCase("de-DE").normalize("NFD").replace(/[\u0300-\u036f]/g, "").split("ß").join("ss");
 const CC = { D: "DE", A: "AT", C: "CH" };
+// Liechtenstein's codes are "C" keys whose state (entry field 1) is 51, Liechtenstein in `bl`.
+const inLiechtenstein = (k) => k[0] === "C" && raw.bl[raw.plz[k][1]] === "Liechtenstein";
+const ccOf = (k) => (inLiechtenstein(k) ? "LI" : CC[k[0]]);
 const byLabel = new Intl.Collator("de");
 
 const COMMANDS = [
@@ -36,8 +39,8 @@ const PLACES = (() => {
   for (const k of KEYS) {
     const name = raw.plz[k][0];
     if (!name) continue;
-    const id = `${k[0] === "D" ? "DE" : k[0] === "A" ? "AT" : "CH"}\t${name}`;
-    if (!places.has(id)) places.set(id, { name, cc: CC[k[0]], keys: [] });
+    const id = `${ccOf(k)}\t${name}`;
+    if (!places.has(id)) places.set(id, { name, cc: ccOf(k), keys: [] });
     places.get(id).keys.push(k);
   }
   return [...places.values()];
@@ -59,12 +62,13 @@ function expectedRows(text, { gebiete = [], units = [] } = {}) {
   const m = /^(?:([a-z]{1,2})-?|-)?(\d{1,5})$/i.exec(typed.replace(/\s/g, ""));
   const letter = m && (m[1] === undefined ? "" : PREFIXES[m[1].toUpperCase()]);
   if (m && letter !== undefined) {
-    const hit = (k) => (!letter || k[0] === letter) && k.slice(1).startsWith(m[2]);
+    const inCountry = (k) => (letter === "L" ? inLiechtenstein(k) : !letter || k[0] === letter);
+    const hit = (k) => inCountry(k) && k.slice(1).startsWith(m[2]);
     const unitRows = units.filter((u) => u.plzs.some(hit)).slice(0, 12);
-    for (const u of unitRows) found.push({ label: `${CC[u.plzs[0][0]]} ${u.name}`, meta: u.count > 1 ? `Fläche · ${u.count} PLZ` : "Fläche", icon: "select", prio: 2, size: 0 });
+    for (const u of unitRows) found.push({ label: `${ccOf(u.plzs.find(hit))} ${u.name}`, meta: u.count > 1 ? `Fläche · ${u.count} PLZ` : "Fläche", icon: "select", prio: 2, size: 0 });
     if (!unitRows.length) {
       const keys = KEYS.filter(hit).slice(0, 400);
-      if (keys.length === 1) found.push({ label: `${CC[keys[0][0]]} ${keys[0].slice(1)} ${raw.plz[keys[0]][0]}`, meta: "PLZ", icon: "select", prio: 2, size: 0 });
+      if (keys.length === 1) found.push({ label: `${ccOf(keys[0])} ${keys[0].slice(1)} ${raw.plz[keys[0]][0]}`, meta: "PLZ", icon: "select", prio: 2, size: 0 });
       if (keys.length > 1) found.push({ label: `PLZ ${m[2]}…`, meta: `PLZ · ${keys.length} PLZ`, icon: "select", prio: 2, size: 0 });
     }
   }
@@ -232,7 +236,12 @@ test("places, postal codes, units and commands are listed with kinds, labels, me
     "CH-8001",
     "A-1010",
     "d 8",
+    // Liechtenstein's codes, typed as its people write them
     "FL-9490",
+    "FL 9490",
+    "LI-9490",
+    "fl94",
+    "Vaduz",
     ">",
     "> tab",
     "karte",
@@ -246,6 +255,7 @@ test("places, postal codes, units and commands are listed with kinds, labels, me
     else assert.deepEqual(got, [{ other: "p.sr-empty:Nichts gefunden" }], text);
     if (want.length) assert.equal(await selectedIndex(page), 0, `${text}: the first option is active`);
   }
+  for (const text of ["FL-9490", "LI-9490", "fl94"]) assert.match(expectedRows(text, data)[0].label, /^LI /, `${text} finds Liechtenstein`);
   // Units named after their places on the municipality map.
   await page.evaluate(() => {
     const basis = document.getElementById("selBasis");
@@ -253,7 +263,7 @@ test("places, postal codes, units and commands are listed with kinds, labels, me
     basis.dispatchEvent(new Event("change", { bubbles: true }));
   });
   const gem = await engineData(page);
-  for (const text of ["80331", "A-1010", "ch 8001", "münch"]) {
+  for (const text of ["80331", "A-1010", "ch 8001", "münch", "FL-9490", "LI 9494"]) {
     await type(page, text);
     const want = expectedRows(text, gem);
     assert.ok(want.length > 0, text);
@@ -392,8 +402,21 @@ test("commands run their operations", async () => {
   assert.equal(await page.evaluate(() => document.getElementById("tablewrap").classList.contains("open")), true);
   await clickId(page, "utClose");
 
+  // Each change below is a step of the undo history before the next
+  // command runs: under load the history's debounce could otherwise join a
+  // change with the next one.
+  await page.evaluate(() => {
+    window.__steps = 0;
+    window.addEventListener("zelvo-history-change", () => window.__steps++);
+  });
+  const nextStep = async (change) => {
+    const before = await page.evaluate(() => window.__steps);
+    await change();
+    await page.waitForFunction((n) => window.__steps > n, before);
+  };
+
   const unit = await page.evaluate(() => zelvoStudioBridge.units()[0].key);
-  await page.evaluate((k) => zelvoStudioBridge.selectKeys([k], "replace"), unit);
+  await nextStep(() => page.evaluate((k) => zelvoStudioBridge.selectKeys([k], "replace"), unit));
   // The whole map as it is fitted with the selection bar shown.
   const fitted = await fit(page);
   await run("Auf die Auswahl zoomen");
@@ -402,7 +425,7 @@ test("commands run their operations", async () => {
   assert.equal(await viewBox(page), fitted);
 
   const total = await page.evaluate(() => zelvoStudioBridge.units().length);
-  await run("Auswahl umkehren");
+  await nextStep(() => run("Auswahl umkehren"));
   assert.equal((await selection(page)).length, total - 1);
   assert.equal((await selection(page)).includes(unit), false);
 

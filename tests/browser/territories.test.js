@@ -4,7 +4,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
-import { clickId, makeTerritory } from "./actions.js";
+import { clickId, makeTerritory, setField } from "./actions.js";
+import { PALETTE } from "../../src/engine/state/colours.js";
 
 const raw = builtRaw();
 let suite;
@@ -304,5 +305,88 @@ test("groupStats sums the German codes of each territory and marks foreign codes
   });
   assert.deepEqual(got, want);
   assert.equal(want[2].population, 0);
+  await checkClean(page);
+});
+
+// ---- what users expect from a double click and from new territories --------------------
+
+/** A point of the page where the map shows the unit `key` itself: its box's centre, or the first inner point found. */
+const pointOnUnit = (page, key) =>
+  page.evaluate((key) => {
+    const path = document.querySelector(`#map path[data-k="${CSS.escape(key)}"]`);
+    const r = path.getBoundingClientRect();
+    for (let i = 1; i < 8; i++) {
+      for (let j = 1; j < 8; j++) {
+        const [x, y] = [r.left + (r.width * i) / 8, r.top + (r.height * j) / 8];
+        if (document.elementFromPoint(x, y) === path) return [x, y];
+      }
+    }
+    return null;
+  }, key);
+
+test("a double click on a unit or a territory of the map opens its dialog; the selection stays", async () => {
+  const page = await suite.open();
+  await page.evaluate(() => setTool("select"));
+  const list = await page.evaluate(() => zelvoStudioBridge.units().filter((u) => u.key.startsWith("D")).map((u) => [u.key, u.name]));
+  // The largest German units are easy to hit; one of them becomes a territory.
+  const onMap = [];
+  for (const [key, name] of list) {
+    const at = await pointOnUnit(page, key);
+    if (at) onMap.push({ key, name, at });
+    if (onMap.length === 2) break;
+  }
+  assert.equal(onMap.length, 2, "two units to click on");
+  const [unit, other] = onMap;
+  await makeTerritory(page, [other.key], "Doppelklick-Gebiet");
+  await page.evaluate(() => zelvoStudioBridge.selectKeys([], "replace"));
+  const territoryAt = await pointOnUnit(page, "G:1");
+
+  for (const [what, at, title, name, readOnly] of [
+    ["unit", unit.at, "Fläche bearbeiten", unit.name, true],
+    ["territory", territoryAt, "Gebiet bearbeiten", "Doppelklick-Gebiet", false],
+  ]) {
+    await page.mouse.dblclick(at[0], at[1]);
+    await page.waitForFunction(() => document.getElementById("dlgUnit").open);
+    assert.deepEqual(
+      await page.evaluate(() => [document.getElementById("dlgUnitTitle").textContent, document.getElementById("duName").value, document.getElementById("duName").readOnly]),
+      [title, name, readOnly],
+      what,
+    );
+    assert.deepEqual(await page.evaluate(() => zelvoStudioBridge.capture().auswahl), [], `${what}: the two clicks cancel out`);
+    await page.evaluate(() => document.getElementById("dlgUnit").close());
+  }
+
+  // While sites are placed a double click places sites and opens nothing.
+  await page.evaluate(() => setTool("standort"));
+  await page.mouse.dblclick(unit.at[0], unit.at[1]);
+  assert.equal(await page.evaluate(() => document.getElementById("dlgUnit").open), false);
+  await checkClean(page);
+});
+
+test("new territories take the palette's colours in turn; a colour the user chose holds for one territory", async () => {
+  const page = await suite.open();
+  const keys = await page.evaluate(() => zelvoStudioBridge.units().filter((u) => u.key.startsWith("D")).slice(0, 6).map((u) => u.key));
+  // As a user makes them: units selected, a name typed, "Gebiet anlegen".
+  const create = (key) =>
+    page.evaluate((key) => {
+      zelvoStudioBridge.selectKeys([key], "replace");
+      document.getElementById("btnGebCreate").click();
+    }, key);
+  const colours = async () => (await page.evaluate(() => zelvoStudioBridge.capture().state.gebiete.map((t) => t.farbe)));
+  for (const key of keys.slice(0, 3)) await create(key);
+  assert.deepEqual(await colours(), PALETTE.slice(0, 3), "three territories, three palette colours");
+  assert.equal(await page.inputValue("#inpGebColor"), PALETTE[3], "the field offers the next one");
+
+  // Chosen in the selection bar, as a user picks it there.
+  await page.evaluate((key) => zelvoStudioBridge.selectKeys([key], "replace"), keys[3]);
+  await page.waitForFunction(() => !document.getElementById("studioSelection").hidden);
+  assert.equal(await page.inputValue("#studioAreaColor"), PALETTE[3], "the bar shows the colour on offer");
+  await page.fill("#studioAreaColor", "#aa3355");
+  await page.click('#studioSelection button[data-action="btnGebCreate"]');
+  // Chosen in the panel's own field.
+  await setField(page, "inpGebColor", "#123456");
+  await create(keys[4]);
+  await create(keys[5]);
+  assert.deepEqual(await colours(), [...PALETTE.slice(0, 3), "#aa3355", "#123456", PALETTE[5]]);
   await checkClean(page);
 });
