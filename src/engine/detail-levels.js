@@ -4,7 +4,7 @@
 // take outlines simplified to a tolerance of a power of two in map units,
 // at most half a screen pixel; each level's path data is made when first
 // needed and kept, and the paths are written anew only when the level
-// changes. Close in (below one map unit of tolerance) the stored geometry
+// changes (zooming out by one level keeps the finer one). Close in (below one map unit of tolerance) the stored geometry
 // is drawn unchanged.
 //
 // The simplification is per shared border run (simplify-runs.js), so
@@ -28,6 +28,17 @@ export function levelFor(unitsPerPx) {
   const half = unitsPerPx / 2;
   if (!(half >= 1)) return FINEST;
   return Math.min(MAX_LEVEL, Math.floor(Math.log2(half)));
+}
+
+/**
+ * The level to draw at `unitsPerPx` when `current` is drawn: never coarser
+ * than levelFor allows; one level finer than it is kept (it only shows more
+ * than needed), so that zooming back and forth does not rewrite the paths
+ * at every step.
+ */
+export function nextLevel(current, unitsPerPx) {
+  const want = levelFor(unitsPerPx);
+  return want < current || want > current + 1 ? want : current;
 }
 
 /**
@@ -138,7 +149,7 @@ export function createDetailSwitch({ view, apply }) {
   };
   const settle = () => {
     timer = 0;
-    if (!printing) set(levelFor(view.scale));
+    if (!printing) set(nextLevel(level, view.scale));
   };
   window.addEventListener("beforeprint", () => {
     printing = true;

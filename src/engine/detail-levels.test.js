@@ -1,6 +1,6 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { levelFor, createOutlineWriter, FINEST } from "./detail-levels.js";
+import { levelFor, nextLevel, createOutlineWriter, FINEST } from "./detail-levels.js";
 import { buildEdgeIndex } from "./edge-index.js";
 import { createDissolver } from "./outline.js";
 import { createPathSink } from "./path-sink.js";
@@ -12,6 +12,15 @@ test("the level is the coarsest power of two within half a screen pixel", () => 
     [0.4, FINEST], [1.99, FINEST], [2, 0], [3.9, 0], [4, 1], [130, 6], [255, 6], [256, 7], [1e9, 12], [NaN, FINEST], [0, FINEST],
   ];
   for (const [scale, level] of cases) assert.equal(levelFor(scale), level, `${scale} units per pixel`);
+});
+
+test("a settled view keeps the level drawn while it is at most one level finer than needed", () => {
+  const cases = [
+    // [level drawn, map units per pixel, level to draw]
+    [FINEST, 1, FINEST], [FINEST, 3, FINEST], [FINEST, 4, 1], [FINEST, 130, 6],
+    [6, 130, 6], [5, 130, 5], [4, 130, 6], [6, 100, 5], [6, 1, FINEST], [0, 1.5, FINEST],
+  ];
+  for (const [current, scale, level] of cases) assert.equal(nextLevel(current, scale), level, `${current} at ${scale}`);
 });
 
 // Two units side by side whose shared border wiggles by 3 units:
