@@ -1,6 +1,8 @@
-// Figures of the desktop host: start to a ready page, serving index.html
-// through the app protocol, and the app_version round trip through the
-// bridge. Prints figures; checks nothing. Run under Xvfb (make bench-host).
+// Figures of the desktop host: start to a drawn map beside its floors (the
+// window, the same page in a bare web view), pan and zoom frames at plz5,
+// serving index.html through the app protocol, and the app_version round
+// trip through the bridge. Prints figures; checks nothing. Run under Xvfb
+// (make bench-host).
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -15,76 +17,134 @@ const stats = (xs) => {
 };
 const fmt = (o) => Object.entries(o).map(([k, v]) => `${k} ${typeof v === "number" && !Number.isInteger(v) ? v.toFixed(3) : v}`).join(", ");
 
-// 1. Process start to the page's engine being ready, over a few cold
-// starts with a fresh profile each. "Ready": the load event has run and the
-// map has drawn its first paths (a page without a map: the load event).
-const startups = [];
-const phases = [];
-for (let i = 0; i < 3; i++) {
-  const t0 = process.hrtime.bigint();
-  const spawnedAt = Date.now();
-  const app = await start({ waitLoaded: false });
-  await waitFor(async () => {
-    try {
-      return await app.eval(
-        "return location.protocol === 'zelvo:' && document.readyState === 'complete' && (typeof RAW === 'undefined' || document.querySelector('svg path') !== null)",
-      );
-    } catch {
-      return false;
+// 1. Process start to a drawn map, over a few cold starts with a fresh
+// profile each, as built and with CPU painting forced by WebKit's own
+// environment variable (the painting choice itself is the program's).
+// Figures in ms after the process was started:
+//   window: the window exists (the test seam answers; the floor of the host);
+//   first byte / last byte of index.html, DOMContentLoaded, engine start
+//   and map drawn (the engine's marks), from the page's own timing;
+//   on screen: the first screenshot of the window that is not blank
+//   (polled, late by up to one screenshot's time).
+const median = (xs) => stats(xs.filter((x) => typeof x === "number" && Number.isFinite(x))).median;
+async function startFigures(program, env) {
+  const runs = [];
+  for (let i = 0; i < 3; i++) {
+    const t0 = process.hrtime.bigint();
+    const spawnedAt = Date.now();
+    const app = await start({ program, env, waitLoaded: false });
+    const since = () => ms(process.hrtime.bigint() - t0);
+    let window = NaN;
+    await waitFor(async () => {
+      try {
+        if (!(await app.window()).ok) return false;
+        if (Number.isNaN(window)) window = since();
+        return await app.eval(
+          "return location.protocol === 'zelvo:' && document.readyState === 'complete' && (typeof RAW === 'undefined' || document.querySelector('svg path') !== null)",
+        );
+      } catch {
+        return false;
+      }
+    }, "a ready page", 60000, 5);
+    const nav = await app.eval(`
+      const n = performance.getEntriesByType("navigation")[0];
+      const at = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+      return { origin: performance.timeOrigin, responseStart: n.responseStart, responseEnd: n.responseEnd,
+               dcl: n.domContentLoadedEventEnd, load: n.loadEventEnd,
+               engineStart: at("zelvo:start"), drawn: at("zelvo:drawn"), ready: at("zelvo:ready") };`);
+    const { xid } = await app.window();
+    const shot = path.join(os.tmpdir(), `zelvo-bench-${process.pid}.png`);
+    let visible = NaN;
+    for (let k = 0; k < 200; k++) {
+      if (screenshot(xid, shot) > 0.05) {
+        visible = since();
+        break;
+      }
     }
-  }, "a ready page", 30000, 5);
-  const ready = ms(process.hrtime.bigint() - t0);
-  // Two animation frames later the drawn map has gone to the screen.
-  await app.eval("await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))");
-  const painted = ms(process.hrtime.bigint() - t0);
-  // Where the time goes, from the page's own navigation timing: the host's
-  // start-up until the web view starts the navigation, then the arrival of
-  // the last byte of index.html (the parser takes each piece as it comes,
-  // so the inline scripts have run by then), DOMContentLoaded after it, the
-  // load event; the engine's start and ready marks where the page sets them.
-  const nav = await app.eval(`
-    const n = performance.getEntriesByType("navigation")[0];
-    const fcp = performance.getEntriesByType("paint").find((e) => e.name === "first-contentful-paint");
-    return { origin: performance.timeOrigin, responseStart: n.responseStart, responseEnd: n.responseEnd,
-             domInteractive: n.domInteractive, dcl: n.domContentLoadedEventEnd, load: n.loadEventEnd,
-             fcp: fcp ? fcp.startTime : null,
-             // The engine's own marks of its start, where the page sets them.
-             engineStart: performance.getEntriesByName("zelvo:start")[0]?.startTime ?? null,
-             engineReady: performance.getEntriesByName("zelvo:ready")[0]?.startTime ?? null };`);
-  phases.push({
-    hostToNavigation: nav.origin - spawnedAt,
-    firstByte: nav.responseStart,
-    lastByte: nav.responseEnd,
-    lastByteToDOMContentLoaded: nav.dcl - nav.responseEnd,
-    loadEvent: nav.load,
-    firstContentfulPaint: nav.fcp,
-    engineStart: nav.engineStart,
-    engineReady: nav.engineReady,
-  });
-  // What the user sees: the first screenshot of the window that is not
-  // blank (polled, so this figure is late by up to one screenshot's time).
-  const { xid } = await app.window();
-  const shot = path.join(os.tmpdir(), `zelvo-bench-${process.pid}.png`);
-  let visible = NaN;
-  for (let k = 0; k < 100; k++) {
-    if (screenshot(xid, shot) > 0.05) {
-      visible = ms(process.hrtime.bigint() - t0);
-      break;
-    }
+    fs.rmSync(shot, { force: true });
+    const page = (t) => (typeof t === "number" ? nav.origin - spawnedAt + t : NaN);
+    runs.push({
+      window, navigation: page(0), firstByte: page(nav.responseStart), lastByte: page(nav.responseEnd),
+      domContentLoaded: page(nav.dcl), engineStart: page(nav.engineStart), mapDrawn: page(nav.drawn),
+      load: page(nav.load), onScreen: visible,
+    });
+    await app.close();
   }
-  fs.rmSync(shot, { force: true });
-  startups.push({ ready, painted, visible });
+  const out = {};
+  for (const key of Object.keys(runs[0])) out[key] = median(runs.map((r) => r[key]));
+  return out;
+}
+const row = (label, o) =>
+  console.log(`  ${label.padEnd(52)} ` + Object.entries(o).map(([k, v]) => `${k} ${Number.isFinite(v) ? Math.round(v) : "-"}`).join(", "));
+console.log("desktop start, median of 3 cold starts (ms after the process started):");
+row("as built", await startFigures(undefined, {}));
+row("CPU painting (WEBKIT_SKIA_ENABLE_CPU_RENDERING=1)", await startFigures(undefined, { WEBKIT_SKIA_ENABLE_CPU_RENDERING: "1" }));
+// Another build side by side (for instance the one before a change).
+if (process.env.ZELVO_BENCH_COMPARE_PROGRAM) row(`compare: ${process.env.ZELVO_BENCH_COMPARE_PROGRAM}`, await startFigures(process.env.ZELVO_BENCH_COMPARE_PROGRAM, {}));
+console.log("  goal: map drawn within 1200 ms; floor: the window (above) and the same page in a bare web view (section 4)");
+
+// Pan frame and zoom step at plz5 over the whole map in the desktop
+// window: the view's viewBox moved by 20 px, and one zoom step in and out
+// with the zoom buttons, each timed to the second animation frame after
+// it; then the time until a settled view has its path data rewritten.
+async function frameFigures(program) {
+  const app = await start({ program });
+  await app.eval("return true");
+  const figures = await app.eval(`
+    const frames = () => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+    const sel = document.getElementById("selBasis");
+    sel.value = "plz5";
+    sel.dispatchEvent(new Event("change", { bubbles: true }));
+    document.getElementById("tbFit").click();
+    await frames();
+    await new Promise((r) => setTimeout(r, 1500));
+    await frames();
+    const map = document.getElementById("map");
+    const points = () => { let n = 0; for (const p of map.querySelectorAll("path[data-k]")) n += (p.getAttribute("d").match(/-?\\d+/g) || []).length / 2; return n; };
+    const pan = [], zoom = [];
+    for (let i = 0; i < 8; i++) {
+      const [x, y, w, h] = map.getAttribute("viewBox").split(" ").map(Number);
+      const dx = (w / map.getBoundingClientRect().width) * 20 * (i % 2 ? -1 : 1);
+      const t = performance.now();
+      map.setAttribute("viewBox", [x + dx, y, w, h].join(" "));
+      await frames();
+      pan.push(performance.now() - t);
+    }
+    // Each zoom step alone: the view settles (and its paths are rewritten
+    // when the detail changes) before the next one. A rewrite is timed from
+    // the settling (SETTLE_MS after the step's frames) to its frames.
+    const rewrites = [];
+    const first = map.querySelector("path[data-k]");
+    for (let i = 0; i < 4; i++) {
+      for (const id of ["zin", "zout"]) {
+        let rewritten = false;
+        const watch = new MutationObserver(() => (rewritten = true));
+        watch.observe(first, { attributes: true, attributeFilter: ["d"] });
+        const t = performance.now();
+        document.getElementById(id).click();
+        await frames();
+        const stepped = performance.now();
+        zoom.push(stepped - t);
+        await new Promise((r) => setTimeout(r, 160));
+        const settled = performance.now();
+        await new Promise((r) => setTimeout(r, 0));
+        await frames();
+        if (rewritten) rewrites.push(performance.now() - settled);
+        watch.disconnect();
+        await new Promise((r) => setTimeout(r, 300));
+      }
+    }
+    const med = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
+    return { points: points(), pan: med(pan), zoom: med(zoom), settleRewrite: rewrites.length ? med(rewrites) : null, rewrites: rewrites.length };`);
   await app.close();
+  return figures;
 }
-console.log("start to ready page, map drawn (ms, polled every 5 ms):", fmt(stats(startups.map((s) => s.ready))));
-console.log("start to its next frames painted (ms):", fmt(stats(startups.map((s) => s.painted))));
-console.log("start to a window screenshot showing the page (ms):", fmt(stats(startups.map((s) => s.visible))));
-console.log("  goal: under 2000 ms");
-console.log("phases (ms; page clock from navigation start, median of each):");
-for (const key of Object.keys(phases[0])) {
-  const xs = phases.map((p) => p[key]).filter((x) => typeof x === "number");
-  if (xs.length) console.log(`  ${key}: ${fmt(stats(xs))}`);
-}
+const frameRow = (label, f) =>
+  console.log(`  ${label.padEnd(52)} pan frame ${Math.round(f.pan)}, zoom step ${Math.round(f.zoom)}, path data rewritten after ${f.rewrites} of 8 steps, ${f.settleRewrite === null ? "-" : Math.round(f.settleRewrite)} each to its frames (points drawn at the whole map: ${Math.round(f.points)})`);
+console.log("desktop window, plz5 whole map (ms, median; viewBox moves and zoom buttons, to the second frame):");
+frameRow("as built", await frameFigures(undefined));
+if (process.env.ZELVO_BENCH_COMPARE_PROGRAM) frameRow(`compare: ${process.env.ZELVO_BENCH_COMPARE_PROGRAM}`, await frameFigures(process.env.ZELVO_BENCH_COMPARE_PROGRAM));
+console.log("  goal: pan frame 50 ms, zoom step 150 ms");
 
 // 2. and 3. in one window.
 const app = await start();
@@ -148,6 +208,7 @@ if (fs.existsSync(feed) && fs.existsSync(page)) {
   show("index.html streamed (GMemoryInputStream, length given)", runFeed(page, "memory"));
   show("index.html streamed (counting stream)", runFeed(page, "counted"));
   show("index.html handed over whole (load_bytes, no scheme)", runFeed(page, "bytes"));
+  show("index.html from a file:// URL (WebKit's own loader)", runFeed(page, "file"));
   // The same page with a mark behind each inline script (this probe sets
   // no policy, so the extra scripts run): geodata parsed and run, then the
   // engine's start.
@@ -162,6 +223,7 @@ if (fs.existsSync(feed) && fs.existsSync(page)) {
     console.log(`  ${label}: ` + (r ? `geodata script run ${r.page.marks.geodataRun}, engine script run ${r.page.marks.engineRun}, first contentful paint ${r.page.paint.find((p) => p[0] === "first-contentful-paint")?.[1] ?? "-"}, two frames after load ${r.page.marks.twoFrames}` : "failed"));
   showMarks("index.html with marks, streamed", runFeed(marked, "memory"));
   showMarks("index.html with marks, handed over whole", runFeed(marked, "bytes"));
+  showMarks("index.html with marks, from a file:// URL", runFeed(marked, "file"));
   // The same page with the geodata script's text in a script file of its
   // own: a script file reaches the script engine whole, not through the
   // HTML parser's text node, whatever pieces it arrives in.

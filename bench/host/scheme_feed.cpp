@@ -10,6 +10,7 @@
 //     counted the same bytes through a stream of our own that counts reads
 //     bytes   webkit_web_view_load_bytes, the document handed over whole
 //             (no scheme involved; the reference)
+//     file    the file itself through a file:// URL (WebKit's own loader)
 //
 // Run under Xvfb. Prints figures; checks nothing.
 #include <gio/gio.h>
@@ -162,7 +163,7 @@ constexpr const char* kProbe = R"JS(
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s FILE memory|counted|bytes\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FILE memory|counted|bytes|file\n", argv[0]);
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);
@@ -200,6 +201,12 @@ int main(int argc, char** argv) {
     GBytes* bytes = g_bytes_new_static(g_body.data(), g_body.size());
     webkit_web_view_load_bytes(view, bytes, "text/html", "utf-8", "zelvo://localhost/index.html");
     g_bytes_unref(bytes);
+  } else if (g_mode == "file") {
+    gchar* absolute = g_canonicalize_filename(argv[1], nullptr);
+    gchar* uri = g_filename_to_uri(absolute, nullptr, nullptr);
+    webkit_web_view_load_uri(view, uri);
+    g_free(uri);
+    g_free(absolute);
   } else {
     webkit_web_view_load_uri(view, "zelvo://localhost/index.html");
   }

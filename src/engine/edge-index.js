@@ -127,7 +127,8 @@ function numberVertices(coords, ringStart) {
 
 /**
  * @param geo the decoded geodata of geodata.js
- * @returns {{vx, vy, edgeA, edgeB, unitEdgeStart, unitEdges, vertexCount, edgeCount}}
+ * @returns {{vx, vy, edgeA, edgeB, unitEdgeStart, unitEdges, vertexCount, edgeCount, pointVertex}}
+ *   pointVertex: the vertex number of every stored point (geo.coords order)
  */
 export function buildEdgeIndex(geo) {
   const { coords, ringStart, unitRingStart } = geo;
@@ -176,5 +177,5 @@ export function buildEdgeIndex(geo) {
   unitEdgeStart[n] = m;
   edgeA = edgeA.slice(0, edgeCount);
   edgeB = edgeB.slice(0, edgeCount);
-  return { vx, vy, edgeA, edgeB, unitEdgeStart, unitEdges: unitEdges.subarray(0, m), vertexCount, edgeCount };
+  return { vx, vy, edgeA, edgeB, unitEdgeStart, unitEdges: unitEdges.subarray(0, m), vertexCount, edgeCount, pointVertex };
 }

@@ -1,22 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { buildEdgeIndex } from "./edge-index.js";
-
-// The decoded form buildEdgeIndex reads, from units given as lists of rings
-// of [x, y] points.
-function geoOf(units) {
-  const coords = [], ringStart = [], unitRingStart = [];
-  for (const rings of units) {
-    unitRingStart.push(ringStart.length);
-    for (const ring of rings) {
-      ringStart.push(coords.length / 2);
-      for (const [x, y] of ring) coords.push(x, y);
-    }
-  }
-  unitRingStart.push(ringStart.length);
-  ringStart.push(coords.length / 2);
-  return { coords: Int32Array.from(coords), ringStart: Int32Array.from(ringStart), unitRingStart: Int32Array.from(unitRingStart) };
-}
+import { geoOf } from "./ring-fixture.js";
 
 // The index the slow, plain way: vertices numbered in the order their
 // positions first occur, each unit's edges as sorted "lower-higher" pairs

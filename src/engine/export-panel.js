@@ -32,11 +32,14 @@ function currentUnits(engine) {
 /** The map as drawn now with the legends the screen shows: SVG text and the element's size in CSS pixels. */
 export function mapDocument(engine) {
   const background = mapBackground(engine.svg);
-  const doc = mapSvgDocument(engine.svg, {
-    background,
-    skipStyle: new Set([engine.groups.units, engine.groups.territories]),
-    overlay: (frame) => legendOverlay(engine, frame),
-  });
+  // Files are looked at closer than the screen: they take the stored geometry.
+  const doc = engine.atFinestDetail(() =>
+    mapSvgDocument(engine.svg, {
+      background,
+      skipStyle: new Set([engine.groups.units, engine.groups.territories]),
+      overlay: (frame) => legendOverlay(engine, frame),
+    }),
+  );
   return { ...doc, background };
 }
 

@@ -19,6 +19,8 @@ import { scaleFor } from "./scale-bar.js";
 import { bindMapGestures } from "./gestures.js";
 import { createGestureRaster } from "./gesture-raster.js";
 import { createTerritoryShapes } from "./territory-shapes.js";
+import { createOutlineWriter, createDetailSwitch, FINEST } from "./detail-levels.js";
+import { createStoredHits } from "./stored-hits.js";
 import { sizeText } from "./territory-list.js";
 import { createAutosaveStore, keepAside } from "./autosave-store.js";
 import { createUnitDialog, openUnitOnDoubleClick } from "./unit-dialog.js";
@@ -66,7 +68,8 @@ const lookup = createPlzLookup(raw);
 // Postal-code unit -> id of its territory, or -1. Territories take their
 // units out of the base map; their merged shape stands in their place.
 const territoryOf = new Int32Array(geo.keys.length).fill(-1);
-const territoryShapes = createTerritoryShapes(geo, edgeIndex, dissolver);
+const outlines = createOutlineWriter(geo, edgeIndex, dissolver);
+const territoryShapes = createTerritoryShapes(geo, outlines);
 
 // ---- the SVG container ----------------------------------------------------
 const svg = $("map");
@@ -142,21 +145,7 @@ function countriesOn() {
 
 // ---- drawing ----------------------------------------------------------------
 function writeOutline(sink, b, g) {
-  const from = b.memberStart[g];
-  const to = b.memberStart[g + 1];
-  if (to - from === 1) {
-    // A unit of one postal-code area is its stored rings; the even-odd fill
-    // is the same as that of its dissolved outline.
-    const u = b.members[from];
-    for (let r = geo.unitRingStart[u]; r < geo.unitRingStart[u + 1]; r++) {
-      sink.ringFlat(geo.coords, geo.ringStart[r], geo.ringStart[r + 1]);
-    }
-    return;
-  }
-  const { loose } = dissolver.dissolve(b.members, from, to, (ids, s, e) =>
-    sink.ringVertices(ids, s, e, edgeIndex.vx, edgeIndex.vy),
-  );
-  looseEdges += loose;
+  looseEdges += outlines.write(sink, b.members, b.memberStart[g], b.memberStart[g + 1]);
 }
 
 // The last few base maps drawn, with their path data: switching back to one
@@ -231,10 +220,13 @@ function setPathData(p, d) {
   pathData.set(p, d);
 }
 
+let drawn = null; // the entry of baseMapWithPaths drawn now
+
 function drawBaseMap() {
   mark("basemap");
-  const { base: b, ds } = baseMapWithPaths($("selBasis").value, countriesOn());
-  base = b;
+  drawn = baseMapWithPaths($("selBasis").value, countriesOn());
+  base = drawn.base;
+  const ds = unitPathData();
   mark("outlined");
   // Elements are kept by unit key; the elements of units that are gone take
   // the new units (a new `d` on an element costs less than a new element
@@ -270,6 +262,7 @@ function drawBaseMap() {
   for (const p of spare) p.remove();
   unitsG.appendChild(fragment);
   drawTerritories();
+  setFillTests();
   mark("drawn");
 
   // Units that are still on the map stay selected.
@@ -315,14 +308,39 @@ function drawTerritories() {
       p = document.createElementNS(SVG_NS, "path");
       p.setAttribute("data-k", key);
     } else if (p.hasAttribute("class")) p.removeAttribute("class");
-    setPathData(p, s.d);
+    setPathData(p, territoryPathData(s));
     els.push(p);
-    shown.set(key, { territory: s.territory, members: s.members, path: p, bbox: s.bbox });
+    shown.set(key, { territory: s.territory, members: s.members, path: p, bbox: s.bbox, d: s.d });
   }
   for (const [key, s] of shown) paintFill(s.path, key);
   // Only a change of the list's order or length moves elements.
   const same = els.length === terrG.childElementCount && els.every((p, i) => terrG.children[i] === p);
   if (!same) terrG.replaceChildren(...els);
+}
+
+// ---- detail that fits the zoom (detail-levels.js) ------------------------------
+const detail = createDetailSwitch({ view, apply: applyDetail });
+const unitPathData = () => (detail.level === FINEST ? drawn.ds : outlines.basePaths(base, detail.level));
+const territoryPathData = (s) => (detail.level === FINEST ? s.d : outlines.shapePath(s.members, detail.level));
+
+const storedHits = createStoredHits({ geo, territoryOf, base: () => base, territories: () => shown, countriesOn });
+
+// While a level is drawn the paths' own fill test (the lasso's) answers
+// from the stored rings.
+function setFillTests() {
+  const test = (p) => {
+    if (detail.level !== FINEST) p.isPointInFill = storedHits.fillTest;
+    else if (Object.hasOwn(p, "isPointInFill")) delete p.isPointInFill;
+  };
+  for (let g = 0; g < base.count; g++) test(paths[g]);
+  for (const s of shown.values()) test(s.path);
+}
+
+function applyDetail() {
+  const ds = unitPathData();
+  for (let g = 0; g < base.count; g++) setPathData(paths[g], ds[g]);
+  for (const s of shown.values()) setPathData(s.path, territoryPathData(s));
+  setFillTests();
 }
 
 function drawnBox() {
@@ -537,8 +555,9 @@ function onViewChange(v) {
   $("scaleTxt").textContent = s.text;
   $("scaleBar").style.width = `${Math.round(s.px)}px`;
   // Borders and city names keep their size on the screen; the unit paths
-  // are untouched.
+  // keep their data until the view settles (detail-levels.js).
   scaleUnitStroke(v.scale);
+  detail.viewChanged();
   layers.scaleCities(v.scale);
   emit("view", v);
   // The view is part of the working state.
@@ -617,6 +636,9 @@ bindMapGestures(svg, {
   tool: () => tool,
   click(key, e, path) {
     if (!unitsG.contains(path) && !terrG.contains(path)) return;
+    // A simplified path may stray a fraction of a pixel from the unit.
+    if (detail.level !== FINEST) key = storedHits.keyAt(key, ...view.toMap(...mapPoint(e)));
+    if (key === null) return;
     if (e.altKey) selectKeys([key], "remove");
     else if (e.shiftKey) selectKeys([key], "add");
     else selectKeys([key], selection.has(key) ? "remove" : "add");
@@ -649,10 +671,14 @@ function selectInRect(x0, y0, x1, y1, mode) {
   selectKeys(keys, mode);
 }
 
-function hover(e) {
+/** Element pixels of a pointer event. */
+function mapPoint(e) {
   const r = svg.getBoundingClientRect();
-  const [x, y] = [e.clientX - r.left, e.clientY - r.top];
-  const [mx, my] = view.toMap(x, y);
+  return [e.clientX - r.left, e.clientY - r.top];
+}
+
+function hover(e) {
+  const [mx, my] = view.toMap(...mapPoint(e));
   const [lon, lat] = unproject(mx, my);
   $("stPos").textContent = `${lat.toFixed(4)}° N, ${lon.toFixed(4)}° O`;
   const path = e.target.closest?.("path[data-k]");
@@ -1069,6 +1095,8 @@ const engine = {
   endPlacement: () => G.setTool(toolBeforePlacement),
   /** Replaces the whole map state (checked already) and the selection. */
   replaceWhole: (st, keys = selection) => applyWhole(st, keys),
+  /** Runs fn with the stored geometry drawn (the paths may be simplified otherwise). */
+  atFinestDetail: (fn) => detail.atFinest(fn),
   setFill(fn) {
     fillOf = fn;
     repaintFills();

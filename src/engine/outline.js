@@ -14,6 +14,27 @@
 // the path, and the edges of a dead end are dropped and counted in `loose`.
 
 /**
+ * Who holds each edge: `seen` how many times it occurs over all units (3
+ * for three or more), the first and the last unit that has it.
+ * @param index the edge index of edge-index.js
+ */
+export function edgeHolders({ unitEdgeStart, unitEdges, edgeCount }) {
+  const seen = new Uint8Array(edgeCount);
+  const firstUnit = new Int32Array(edgeCount);
+  const lastUnit = new Int32Array(edgeCount);
+  for (let u = 0; u < unitEdgeStart.length - 1; u++) {
+    for (let j = unitEdgeStart[u], end = unitEdgeStart[u + 1]; j < end; j++) {
+      const e = unitEdges[j];
+      const s = seen[e];
+      if (s === 0) firstUnit[e] = u;
+      lastUnit[e] = u;
+      seen[e] = s < 3 ? s + 1 : 3;
+    }
+  }
+  return { seen, firstUnit, lastUnit };
+}
+
+/**
  * @param index the edge index of edge-index.js
  * @param {{runsAbove?: number}} options groups of more edges than this make
  *   the border runs (below) if they are not made yet; 0 makes them at once
@@ -57,18 +78,7 @@ export function createDissolver(index, { runsAbove = 100000 } = {}) {
   if (typeof globalThis.requestIdleCallback === "function") globalThis.requestIdleCallback(() => (runs ??= findRuns()));
   function findRuns() {
     const units = unitEdgeStart.length - 1;
-    const seen = new Uint8Array(edgeCount);
-    const firstUnit = new Int32Array(edgeCount);
-    const lastUnit = new Int32Array(edgeCount);
-    for (let u = 0; u < units; u++) {
-      for (let j = unitEdgeStart[u], end = unitEdgeStart[u + 1]; j < end; j++) {
-        const e = unitEdges[j];
-        const s = seen[e];
-        if (s === 0) firstUnit[e] = u;
-        lastUnit[e] = u;
-        seen[e] = s < 3 ? s + 1 : 3;
-      }
-    }
+    const { seen, firstUnit, lastUnit } = edgeHolders(index);
     const unitRunStart = new Int32Array(units + 1);
     // At most one run per edge position; cut to size at the end.
     const runEnd = new Int32Array(unitEdges.length);

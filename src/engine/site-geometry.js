@@ -158,19 +158,25 @@ export function radiusCircle(lon, lat, km) {
  * @param {(countryIndex: number) => boolean} shown
  */
 export function plzAt(geo, x, y, shown) {
-  const { bbox, coords, ringStart, unitRingStart } = geo;
+  const { bbox } = geo;
   for (let i = 0; i < geo.keys.length; i++) {
     if (x < bbox[4 * i] || x > bbox[4 * i + 2] || y < bbox[4 * i + 1] || y > bbox[4 * i + 3]) continue;
     if (!shown(geo.country[i])) continue;
-    let inside = false;
-    for (let r = unitRingStart[i]; r < unitRingStart[i + 1]; r++) {
-      const from = ringStart[r], to = ringStart[r + 1];
-      for (let a = from, b = to - 1; a < to; b = a++) {
-        const ax = coords[2 * a], ay = coords[2 * a + 1], bx = coords[2 * b], by = coords[2 * b + 1];
-        if (ay > y !== by > y && x < ((bx - ax) * (y - ay)) / (by - ay) + ax) inside = !inside;
-      }
-    }
-    if (inside) return geo.keys[i];
+    if (insidePlz(geo, i, x, y)) return geo.keys[i];
   }
   return null;
+}
+
+/** Whether the map point lies in the stored rings of postal-code unit i (even-odd). */
+export function insidePlz(geo, i, x, y) {
+  const { coords, ringStart, unitRingStart } = geo;
+  let inside = false;
+  for (let r = unitRingStart[i]; r < unitRingStart[i + 1]; r++) {
+    const from = ringStart[r], to = ringStart[r + 1];
+    for (let a = from, b = to - 1; a < to; b = a++) {
+      const ax = coords[2 * a], ay = coords[2 * a + 1], bx = coords[2 * b], by = coords[2 * b + 1];
+      if (ay > y !== by > y && x < ((bx - ax) * (y - ay)) / (by - ay) + ax) inside = !inside;
+    }
+  }
+  return inside;
 }

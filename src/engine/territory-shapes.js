@@ -4,9 +4,9 @@
 // (the same array: state operations share unchanged territories) and the
 // countries stay the same, so a change of one territory redraws one shape.
 import { COUNTRIES } from "./geodata.js";
-import { createPathSink } from "./path-sink.js";
 
-export function createTerritoryShapes(geo, edgeIndex, dissolver) {
+/** @param outlines the outline writer of detail-levels.js */
+export function createTerritoryShapes(geo, outlines) {
   let cache = new Map(); // territory id -> {plzs, countries, members, d, bbox}
 
   function membersOf(plzs, on) {
@@ -17,20 +17,6 @@ export function createTerritoryShapes(geo, edgeIndex, dissolver) {
     }
     list.sort((a, b) => a - b);
     return Int32Array.from(list);
-  }
-
-  function outline(members) {
-    const sink = createPathSink(1 << 12);
-    if (members.length === 1) {
-      // One postal-code unit: its stored rings fill the same area.
-      const u = members[0];
-      for (let r = geo.unitRingStart[u]; r < geo.unitRingStart[u + 1]; r++) {
-        sink.ringFlat(geo.coords, geo.ringStart[r], geo.ringStart[r + 1]);
-      }
-    } else {
-      dissolver.dissolve(members, 0, members.length, (ids, s, e) => sink.ringVertices(ids, s, e, edgeIndex.vx, edgeIndex.vy));
-    }
-    return sink.join();
   }
 
   function bboxOf(members) {
@@ -56,7 +42,7 @@ export function createTerritoryShapes(geo, edgeIndex, dissolver) {
       let entry = cache.get(t.id);
       if (!entry || entry.plzs !== t.plzs || entry.countries !== countries) {
         const members = membersOf(t.plzs, on);
-        entry = { plzs: t.plzs, countries, members, d: members.length ? outline(members) : "", bbox: bboxOf(members) };
+        entry = { plzs: t.plzs, countries, members, d: members.length ? outlines.text(members) : "", bbox: bboxOf(members) };
       }
       next.set(t.id, entry);
       if (entry.members.length) out.push({ territory: t, members: entry.members, d: entry.d, bbox: entry.bbox });

@@ -11,9 +11,11 @@ after(() => suite?.close());
 // The map's drawing apart from the view: the map's own attributes, and per
 // group its attributes and contents. Besides the viewBox a zoom may only
 // rescale the widths that keep lines at their screen size (stroke-width of a
-// group, font-size of the city names), never anything inside a group. The
-// picture that stands in for the paths during a gesture is no part of the
-// drawing; it is made anew for each settled view.
+// group, font-size of the city names), never anything inside a group but
+// the detail of the unit and territory outlines, which follows the settled
+// zoom (detail.test.js checks their geometry): their path data is left out.
+// The picture that stands in for the paths during a gesture is no part of
+// the drawing; it is made anew for each settled view.
 const ZOOM_SCALED = new Set(["stroke-width", "font-size"]);
 const drawing = (page) =>
   page.evaluate((scaled) => {
@@ -23,7 +25,8 @@ const drawing = (page) =>
     const inner = [...svg.children]
       .filter((g) => !g.classList.contains("gesture-raster"))
       .map((g) => {
-        const h = g.innerHTML;
+        const outlines = g.classList.contains("units") || g.classList.contains("terr");
+        const h = outlines ? g.innerHTML.replace(/ d="[^"]*"/g, "") : g.innerHTML;
         return `<${g.tagName} ${attrsOf(g, (n) => scaled.includes(n))}>${h.length}:${h.slice(0, 1000)}${h.slice(-1000)}`;
       })
       .join("\n");
