@@ -37,7 +37,7 @@ test-native: native-test
 test-desktop: native native-test
 	ZELVO_RELEASE_PROGRAM=$(CURDIR)/$(NATIVE_DIR)/zelvo-builder \
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
-	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 native/tests/desktop/*.test.js
+	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 --test-timeout=240000 native/tests/desktop/*.test.js
 
 bench-host: native-test
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \

@@ -194,8 +194,16 @@ test("shared borders of simplified paths coincide: no background shows inside th
   }
   await setBasis(page, "plz5");
   await waitDetail(page);
-  // The count sees a missing unit: Kassel's postal code hidden leaves its area dark.
-  await page.evaluate(() => (document.querySelector('#map path[data-k="D34117"]').style.display = "none"));
+  // The count sees a missing unit: the largest German postal code hidden
+  // leaves its area dark, however small the fitted map is.
+  await page.evaluate(() => {
+    const area = (p) => {
+      const b = p.getBBox();
+      return b.width * b.height;
+    };
+    const german = [...document.querySelectorAll('#map path[data-k^="D"]')];
+    german.reduce((a, b) => (area(b) > area(a) ? b : a)).style.display = "none";
+  });
   const holed = await lightPixels(page, await page.screenshot({ clip }));
   assert.ok(inside.some((v, i) => v && !holed.light[i]), "a hidden unit shows as background");
   await checkClean(page);

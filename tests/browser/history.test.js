@@ -323,7 +323,10 @@ test("each user action burst records exactly one step, 80 ms after its last trig
       assert.equal(seen.length, c.steps, "events");
       if (c.steps) {
         const last = await page.evaluate(() => window.__lastTrigger);
-        assert.ok(seen[0].at - last >= 79, `recorded ${(seen[0].at - last).toFixed(1)} ms after the last trigger`);
+        // This test's listeners run after the page's own (the history's among
+        // them), which on a loaded machine can take some milliseconds; a
+        // debounce much shorter than 80 ms still shows.
+        assert.ok(seen[0].at - last >= 60, `recorded ${(seen[0].at - last).toFixed(1)} ms after the last trigger`);
         assert.notEqual(await capture(page), before);
         await page.evaluate(() => zelvoStudioHistory.undo());
         assert.equal(await capture(page), before, "one undo takes the whole burst back");

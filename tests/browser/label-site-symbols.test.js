@@ -34,7 +34,9 @@ const boxes = (page) =>
 const overlaps = (a, b) => a[0] < b[2] && a[2] > b[0] && a[1] < b[3] && a[3] > b[1];
 
 test("a value label at a site's place moves off the symbol, on the map and in the SVG export", async () => {
-  const page = await suite.open({ width: 1400, height: 900 });
+  // Tall enough that the unit, fitted between the floating panels, leaves
+  // room beside the largest symbol.
+  const page = await suite.open({ width: 1600, height: 1300 });
   await setField(page, "selBasis", "plz5");
   await page.waitForFunction(() => zelvoStudioBridge.units().length > 10000, null, { timeout: 30000 });
   const s = setData(validateState(await page.evaluate(() => zelvoStudioBridge.capture().state), lookup), KEY, { wert: 123456 });

@@ -204,7 +204,11 @@ test("the finest base map with every label on: labels inside the view only, plac
   assert.ok(whole.count < units / 4, `${whole.count} of ${units} units labelled`);
 
   await page.evaluate(() => zelvoStudioBridge.zoomToPlz(["D80331", "D80333", "D80335", "D80336"]));
-  await page.waitForTimeout(400);
+  // Labels are chosen anew once the view has settled, later on a loaded machine.
+  await page.waitForFunction((before) => {
+    const keys = [...document.querySelectorAll("#map .labels text")].map((t) => t.getAttribute("data-label"));
+    return keys.length > 20 && keys.some((k) => !before.includes(k));
+  }, whole.keys, { timeout: 10000 });
   const zoomed = await inView();
   assert.equal(zoomed.outside, 0, "only labels in the view");
   assert.ok(zoomed.keys.some((k) => !whole.keys.includes(k)), "labels placed anew for the view");

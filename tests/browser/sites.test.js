@@ -434,10 +434,12 @@ test("capture and restore keep sites, groups and display switches; delete all as
   // Accepted through an asynchronous confirm, as the desktop host answers.
   await page.evaluate(() => {
     window.__asked = [];
-    window.confirm = (text) => (window.__asked.push(text), new Promise((r) => setTimeout(() => r(true), 30)));
+    window.confirm = (text) => (window.__asked.push(text), new Promise((r) => (window.__answer = r)));
   });
   await clickId(page, "btnSoDelAll");
+  await page.waitForFunction(() => typeof window.__answer === "function");
   assert.equal((await state(page)).orte.length, 2, "waits for the answer");
+  await page.evaluate(() => window.__answer(true));
   await page.waitForFunction(() => zelvoStudioBridge.capture().state.orte.length === 0);
   assert.match((await page.evaluate(() => window.__asked))[0], /Alle 2 Standorte löschen/);
   assert.equal((await symbols(page)).length, 0);

@@ -49,7 +49,9 @@ test("the content area grows freely but never below 1100 by 700", async () => {
 });
 
 test("the page does not zoom as a whole", async () => {
-  const { xid } = await app.window();
+  const { xid, width } = await app.window();
+  // The page learns a new window size a little after the window has it.
+  await waitFor(async () => (await app.eval("return innerWidth")) === width, "the page at the window's width");
   const before = await app.eval("return [innerWidth, devicePixelRatio, visualViewport.scale]");
   // Asked directly, as a zoom shortcut would.
   const asked = await app.request({ op: "zoom", level: 2 });

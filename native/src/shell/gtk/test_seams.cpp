@@ -220,29 +220,60 @@ Json TestSeams::window_state() const {
 
 namespace {
 
-// An open dialog selects a file only once its folder has loaded, and
-// refuses to accept before; so the answer waits for the selection, as a user
-// would, and gives up waiting after five seconds.
-void accept_once_selected(GtkWidget* dialog, std::string path) {
-  struct Wait {
-    GtkWidget* dialog;
-    std::string path;
-    int polls;
-  };
-  auto* wait = new Wait{GTK_WIDGET(g_object_ref(dialog)), std::move(path), 0};
+// A file chooser takes an answer only once the folder it was sent to has
+// loaded: an open dialog selects the file no sooner, and a save dialog checks
+// the typed name against the folder it shows, so an accept given while the
+// folder still changes is dropped without a response. The answer therefore
+// waits until the dialog shows what was asked, as a user would (at most five
+// seconds), and is given again, as a second click on the button, while the
+// dialog stays open.
+struct PendingAccept {
+  GtkWidget* dialog = nullptr;
+  std::string folder;  // save dialogs: the folder and the typed name
+  std::string name;
+  std::string path;    // open dialogs: the selected file
+  int polls = 0;
+  int since_accept = -1;
+  int accepts = 0;
+};
+
+std::string owned_text(gchar* text) {
+  std::string out = text ? text : "";
+  g_free(text);
+  return out;
+}
+
+bool shows_answer(const PendingAccept& w) {
+  auto* chooser = GTK_FILE_CHOOSER(w.dialog);
+  if (!w.path.empty()) return owned_text(gtk_file_chooser_get_filename(chooser)) == w.path;
+  return owned_text(gtk_file_chooser_get_current_folder(chooser)) == w.folder &&
+         owned_text(gtk_file_chooser_get_current_name(chooser)) == w.name;
+}
+
+void accept_when_shown(PendingAccept* pending) {
+  pending->dialog = GTK_WIDGET(g_object_ref(pending->dialog));
   g_timeout_add(20, +[](gpointer data) -> gboolean {
-    auto* w = static_cast<Wait*>(data);
-    if (gtk_widget_get_visible(w->dialog)) {
-      gchar* now = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(w->dialog));
-      const bool selected = now && w->path == now;
-      g_free(now);
-      if (!selected && ++w->polls < 250) return G_SOURCE_CONTINUE;
+    auto* w = static_cast<PendingAccept*>(data);
+    constexpr int wait_polls = 250, again_polls = 50, most_accepts = 5;
+    if (gtk_widget_get_visible(w->dialog) && w->accepts < most_accepts) {
+      ++w->polls;
+      const bool due = w->since_accept < 0 ? shows_answer(*w) || w->polls >= wait_polls : ++w->since_accept >= again_polls;
+      if (!due) return G_SOURCE_CONTINUE;
+      w->since_accept = 0;
+      ++w->accepts;
       gtk_dialog_response(GTK_DIALOG(w->dialog), GTK_RESPONSE_ACCEPT);
+      return G_SOURCE_CONTINUE;
     }
     g_object_unref(w->dialog);
     delete w;
     return G_SOURCE_REMOVE;
-  }, wait);
+  }, pending);
+}
+
+// A save onto an existing file asks whether to replace it; the test's answer
+// with that path already says yes.
+GtkFileChooserConfirmation replace_confirmed(GtkFileChooser*, gpointer) {
+  return GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME;
 }
 
 }  // namespace
@@ -271,22 +302,23 @@ bool TestSeams::answer_dialog(const Json& request, std::string& error) {
   if (response.is_object() && response.contains("path") && response["path"].is_string()) {
     auto* chooser = GTK_FILE_CHOOSER(dialog.widget);
     const std::string path = response["path"].get<std::string>();
+    auto* pending = new PendingAccept;
+    pending->dialog = dialog.widget;
     if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
       // What a user does in a save dialog: go to the folder, type the name.
       // Selecting an existing file instead happens only once the folder has
       // loaded, after the answer would already be taken.
-      gchar* folder = g_path_get_dirname(path.c_str());
-      gchar* name = g_path_get_basename(path.c_str());
-      gtk_file_chooser_set_current_folder(chooser, folder);
-      gtk_file_chooser_set_current_name(chooser, name);
-      g_free(folder);
-      g_free(name);
+      pending->folder = owned_text(g_path_get_dirname(path.c_str()));
+      pending->name = owned_text(g_path_get_basename(path.c_str()));
+      gtk_file_chooser_set_current_folder(chooser, pending->folder.c_str());
+      gtk_file_chooser_set_current_name(chooser, pending->name.c_str());
+      g_signal_connect(chooser, "confirm-overwrite", G_CALLBACK(replace_confirmed), nullptr);
     } else {
+      pending->path = path;
       gtk_file_chooser_set_filename(chooser, path.c_str());
-      accept_once_selected(dialog.widget, path);
-      return true;
     }
-    code = GTK_RESPONSE_ACCEPT;
+    accept_when_shown(pending);
+    return true;
   } else if (response == "ok") {
     code = GTK_RESPONSE_OK;
   } else if (response == "yes") {
