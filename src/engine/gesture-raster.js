@@ -1,9 +1,9 @@
 // A picture of the map that stands in for its paths while a gesture runs.
 // Painting thousands of unit paths takes far longer than a frame, so while
 // the map is dragged, wheeled or stepped at a view with many paths, the
-// unit, territory and layer groups are hidden and one <image> in map
-// coordinates is shown instead; the viewBox moves it like the paths. When
-// the gesture ends the paths come back. The picture is made once the view
+// unit, territory and layer groups are taken out of painting and one
+// <image> in map coordinates is shown instead; the viewBox moves it like the
+// paths. When the gesture ends the paths come back. The picture is made once the view
 // has settled, in idle time, and kept while nothing it shows changes; a
 // gesture never waits for it (without one ready it paints the paths).
 import { svgToPng } from "./export-png.js";
@@ -19,15 +19,22 @@ const SETTLE_MS = 250;
 // Pixels of the largest picture a browser draws into a canvas reliably.
 const MAX_SIDE = 8192;
 const MAX_PIXELS = 24e6;
+// Takes a group out of painting and hit testing while it stays displayed: a
+// transform without an inverse paints nothing, and changing it touches no
+// style or layout of the thousands of paths inside (hiding them with
+// display would tear down and rebuild the layout of every one).
+const OUT_OF_PAINT = "scale(0)";
 
 /**
  * @param {SVGSVGElement} svg the map
  * @param {object} o
  *   groups(): the groups the picture shows and replaces, bottom first;
  *   view: the view (view.js);
- *   pathsInView(box): how many paths of those groups lie in the box.
+ *   pathsInView(box): how many paths of those groups lie in the box;
+ *   standing(on): optional, told when the picture starts and stops standing
+ *   in (before the paths paint again), for work that waits for the paths.
  */
-export function createGestureRaster(svg, { groups, view, pathsInView }) {
+export function createGestureRaster(svg, { groups, view, pathsInView, standing = () => {} }) {
   const image = document.createElementNS(SVG_NS, "image");
   image.setAttribute("class", "gesture-raster");
   image.setAttribute("preserveAspectRatio", "none");
@@ -50,7 +57,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView }) {
   const observer = new MutationObserver((records) => {
     for (const r of records) {
       if (r.target === svg && r.attributeName !== "data-bg") continue;
-      if (r.attributeName === "display" && watched.has(r.target)) continue;
+      if (r.attributeName === "transform" && watched.has(r.target)) continue;
       stale();
       return;
     }
@@ -86,15 +93,19 @@ export function createGestureRaster(svg, { groups, view, pathsInView }) {
     if (swapped || !picture || picture.content !== content) return;
     if (pathsInView(view.box) < RASTER_MIN_PATHS) return;
     image.setAttribute("display", "inline");
-    for (const g of groups()) g.setAttribute("display", "none");
+    for (const g of groups()) g.setAttribute("transform", OUT_OF_PAINT);
     swapped = true;
+    svg.setAttribute("data-raster", "");
+    standing(true);
   }
 
   function swapOut() {
     if (!swapped) return;
     swapped = false;
-    for (const g of groups()) g.removeAttribute("display");
+    for (const g of groups()) g.removeAttribute("transform");
     image.setAttribute("display", "none");
+    svg.removeAttribute("data-raster");
+    standing(false);
     if (picture && picture.content !== content) drop();
   }
 

@@ -74,8 +74,8 @@ export function bindMapGestures(svg, hooks) {
       drag.moved = true;
       svg.setPointerCapture(e.pointerId);
       if (drag.mode === "pan") {
-        // The grabbing cursor inherits into every path: set while the
-        // picture stands in (the paths hidden), it restyles none of them.
+        // The grabbing cursor would inherit into every path: while the
+        // picture stands in, the page's rule gives it to the picture alone.
         gesture.begin();
         svg.classList.add("panning");
       }
