@@ -96,8 +96,6 @@ test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands 
   await page.mouse.move(cx + 120, cy + 40, { steps: 4 });
   const later = await look(page);
   assert.equal(during.pictureShown, true, "the picture stands in during the drag");
-  // Out of painting, but not torn down: hiding thousands of paths by display costs a long first frame.
-  assert.deepEqual(during.pathsShown, during.pathsShown.map(() => true), "the groups stay displayed");
   assert.deepEqual([during.unitsPainted, during.atCentre], [false, "image"], "the unit paths neither paint nor take the pointer");
   assert.deepEqual(during.picture, before.picture, "the picture stays put in map coordinates");
   assert.deepEqual(later.picture, before.picture);
@@ -122,6 +120,8 @@ test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands 
   await shot(page, "during-wheel-plz5");
   assert.equal(wheel.pictureShown, true, "the picture stands in during the wheel turn");
   assert.equal(wheel.unitsPainted, false, "the unit paths are out of painting during the wheel turn");
+  // A step shows a frame or two: out of painting, but not torn down (hiding thousands of paths by display costs a long frame).
+  assert.deepEqual(wheel.pathsShown, wheel.pathsShown.map(() => true), "the groups stay displayed during the wheel turn");
   assert.deepEqual(wheel.picture, rest.picture, "the picture keeps its map box while the viewBox zooms");
   await pathsBack(page);
   const settled = await look(page);
