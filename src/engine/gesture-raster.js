@@ -1,11 +1,12 @@
 // A picture of the map that stands in for its paths while a gesture runs.
 // Painting thousands of unit paths takes far longer than a frame, so while
 // the map is dragged, wheeled or stepped at a view with many paths, the
-// unit, territory and layer groups are hidden and one <image> in map
-// coordinates is shown instead; the viewBox moves it like the paths. When
-// the gesture ends the paths come back. The picture is made once the view
-// has settled, in idle time, and kept while nothing it shows changes; a
-// gesture never waits for it (without one ready it paints the paths).
+// unit, territory and layer groups are taken out of painting and one
+// <image> in map coordinates is shown instead; the viewBox moves it like the
+// paths. When the gesture ends the paths come back. The picture is made once
+// the view has settled, in idle time, and kept while nothing it shows
+// changes; a gesture never waits for it (without one ready it paints the
+// paths).
 import { svgToPng } from "./export-png.js";
 
 const SVG_NS = "http://www.w3.org/2000/svg";
@@ -19,15 +20,25 @@ const SETTLE_MS = 250;
 // Pixels of the largest picture a browser draws into a canvas reliably.
 const MAX_SIDE = 8192;
 const MAX_PIXELS = 24e6;
+// Two ways to take the groups out of painting, measured in chromium at
+// 13,599 paths: a transform without an inverse changes no style or layout
+// of the paths, so it costs next to nothing to set and to lift, but every
+// further frame still walks the paths (some 30 ms); hiding them by display
+// tears down and rebuilds the layout of every path once (100-200 ms) and
+// leaves frames of the picture alone. A zoom step shows one or two frames,
+// so it takes the transform; a drag shows many and hides the paths.
+const OUT_OF_PAINT = "scale(0)";
 
 /**
  * @param {SVGSVGElement} svg the map
  * @param {object} o
  *   groups(): the groups the picture shows and replaces, bottom first;
  *   view: the view (view.js);
- *   pathsInView(box): how many paths of those groups lie in the box.
+ *   pathsInView(box): how many paths of those groups lie in the box;
+ *   standing(on): optional, told when the picture starts and stops standing
+ *   in (before the paths paint again), for work that waits for the paths.
  */
-export function createGestureRaster(svg, { groups, view, pathsInView }) {
+export function createGestureRaster(svg, { groups, view, pathsInView, standing = () => {} }) {
   const image = document.createElementNS(SVG_NS, "image");
   image.setAttribute("class", "gesture-raster");
   image.setAttribute("preserveAspectRatio", "none");
@@ -50,7 +61,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView }) {
   const observer = new MutationObserver((records) => {
     for (const r of records) {
       if (r.target === svg && r.attributeName !== "data-bg") continue;
-      if (r.attributeName === "display" && watched.has(r.target)) continue;
+      if ((r.attributeName === "transform" || r.attributeName === "display") && watched.has(r.target)) continue;
       stale();
       return;
     }
@@ -82,28 +93,33 @@ export function createGestureRaster(svg, { groups, view, pathsInView }) {
 
   const covers = (p, b) => b.x >= p.box.x && b.y >= p.box.y && b.x + b.w <= p.box.x + p.box.w && b.y + b.h <= p.box.y + p.box.h;
 
-  function swapIn() {
+  // hide: whether the groups are hidden by display (else by the transform).
+  function swapIn(hide) {
     if (swapped || !picture || picture.content !== content) return;
     if (pathsInView(view.box) < RASTER_MIN_PATHS) return;
     image.setAttribute("display", "inline");
-    for (const g of groups()) g.setAttribute("display", "none");
+    for (const g of groups()) hide ? g.setAttribute("display", "none") : g.setAttribute("transform", OUT_OF_PAINT);
     swapped = true;
+    standing(true);
   }
 
   function swapOut() {
     if (!swapped) return;
     swapped = false;
-    for (const g of groups()) g.removeAttribute("display");
+    for (const g of groups()) g.removeAttribute("transform"), g.removeAttribute("display");
     image.setAttribute("display", "none");
+    standing(false);
     if (picture && picture.content !== content) drop();
   }
 
-  /** A gesture starts or goes on: the picture stands in when it is ready. */
-  function begin() {
+  /** A drag starts: the picture stands in when it is ready. */
+  const begin = () => start(true);
+
+  function start(hide) {
     cancelMaking();
     clearTimeout(settleTimer);
     active = true;
-    swapIn();
+    swapIn(hide);
   }
 
   /** The gesture is over: the paths come back, a new picture follows later. */
@@ -118,7 +134,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView }) {
 
   /** A wheel turn or a zoom step: the gesture ends after a quiet moment. */
   function step() {
-    begin();
+    start(false);
     stepping = true;
     // Counted from the frame that shows the step, however long it takes.
     const mine = ++stepCount;

@@ -74,8 +74,9 @@ export function bindMapGestures(svg, hooks) {
       drag.moved = true;
       svg.setPointerCapture(e.pointerId);
       if (drag.mode === "pan") {
-        // The grabbing cursor inherits into every path: set while the
-        // picture stands in (the paths hidden), it restyles none of them.
+        // The grabbing cursor goes to the gesture picture alone: set on
+        // the map it would inherit into every path and restyle them all
+        // (some 200 ms at plz5), so without a picture the cursor stays.
         gesture.begin();
         svg.classList.add("panning");
       }

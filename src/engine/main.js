@@ -387,7 +387,11 @@ function drawStateBorders() {
 // view's map units per pixel, written only when the zoom changes.
 let lineWidthPx = 0.8;
 let unitStrokeWidth = "";
+// While the gesture picture stands in, the width waits for the paths to come
+// back: written then, it would restyle every path that is out of painting.
+let unitStrokeHeld = false;
 function scaleUnitStroke(unitsPerPx) {
+  if (unitStrokeHeld) return;
   const text = String(Math.round(lineWidthPx * unitsPerPx * 1000) / 1000);
   if (text === unitStrokeWidth) return;
   unitStrokeWidth = text;
@@ -617,6 +621,10 @@ const gestureRaster = createGestureRaster(svg, {
   view,
   groups: () => [unitsG, terrG, layerGroups.aqua, layerGroups.rivers, layerGroups.roadsS, layerGroups.roadsP, borderG],
   pathsInView,
+  standing(on) {
+    unitStrokeHeld = on;
+    if (!on) scaleUnitStroke(view.scale);
+  },
 });
 onEngine("view", () => gestureRaster.viewChanged());
 

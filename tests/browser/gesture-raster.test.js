@@ -41,9 +41,20 @@ const look = (page) =>
       viewBox: svg.getAttribute("viewBox").split(" ").map(Number),
       picture: ["x", "y", "width", "height"].map((a) => Number(img.getAttribute(a))),
       pictureShown: getComputedStyle(img).display !== "none",
-      // Whether the gesture left each group as it was (the layers hide their own groups by style).
+      // Whether the gesture left each group displayed (the layers hide their own groups by style).
       pathsShown: groups.map((g) => g.getAttribute("display") !== "none"),
+      // Whether the unit paths paint (and are hit) on the screen, and what lies under the map's centre.
+      unitsPainted: (() => {
+        const r = groups[0].getBoundingClientRect();
+        return r.width > 0 && r.height > 0;
+      })(),
+      atCentre: (() => {
+        const r = svg.getBoundingClientRect();
+        return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)?.localName;
+      })(),
       unitPaths: svg.querySelectorAll(".units > path").length,
+      // The unit borders' width in screen pixels.
+      strokePx: Number(groups[0].getAttribute("stroke-width")) / (svg.viewBox.baseVal.width / svg.getBoundingClientRect().width),
     };
   });
 
@@ -61,7 +72,7 @@ function wheelAt([x, y, deltaY]) {
 }
 
 const pathsBack = (page) =>
-  page.waitForFunction(() => !document.querySelector("#map > .units").hasAttribute("display") && getComputedStyle(document.querySelector("#map image.gesture-raster")).display === "none");
+  page.waitForFunction(() => document.querySelector("#map > .units").getBoundingClientRect().width > 0 && getComputedStyle(document.querySelector("#map image.gesture-raster")).display === "none");
 
 test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands in, fixed in map coordinates, and the paths come back", async () => {
   const page = await suite.open();
@@ -69,6 +80,7 @@ test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands 
   const before = await look(page);
   assert.equal(before.pictureShown, false, "no picture while the view rests");
   assert.deepEqual(before.pathsShown, before.pathsShown.map(() => true));
+  assert.deepEqual([before.unitsPainted, before.atCentre], [true, "path"]);
   // The picture covers the view and more.
   const [vx, vy, vw, vh] = before.viewBox;
   const [px, py, pw, ph] = before.picture;
@@ -84,7 +96,7 @@ test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands 
   await page.mouse.move(cx + 120, cy + 40, { steps: 4 });
   const later = await look(page);
   assert.equal(during.pictureShown, true, "the picture stands in during the drag");
-  assert.deepEqual(during.pathsShown, during.pathsShown.map(() => false), "unit, territory and layer groups are hidden");
+  assert.deepEqual([during.unitsPainted, during.atCentre], [false, "image"], "the unit paths neither paint nor take the pointer");
   assert.deepEqual(during.picture, before.picture, "the picture stays put in map coordinates");
   assert.deepEqual(later.picture, before.picture);
   assert.ok(during.viewBox[0] < vx && later.viewBox[0] < during.viewBox[0], "the viewBox moves");
@@ -94,6 +106,7 @@ test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands 
   const afterDrag = await look(page);
   assert.equal(afterDrag.pictureShown, false, "the paths are back at the end of the drag");
   assert.deepEqual(afterDrag.pathsShown, afterDrag.pathsShown.map(() => true));
+  assert.deepEqual([afterDrag.unitsPainted, afterDrag.atCentre], [true, "path"]);
   await shot(page, "after-drag-plz5");
 
   // A wheel turn: the picture scales with the viewBox; after a quiet moment the paths return.
@@ -106,10 +119,15 @@ test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands 
   assert.ok(wheel.viewBox[2] < rest.viewBox[2], "the wheel turn zooms in");
   await shot(page, "during-wheel-plz5");
   assert.equal(wheel.pictureShown, true, "the picture stands in during the wheel turn");
+  assert.equal(wheel.unitsPainted, false, "the unit paths are out of painting during the wheel turn");
+  // A step shows a frame or two: out of painting, but not torn down (hiding thousands of paths by display costs a long frame).
+  assert.deepEqual(wheel.pathsShown, wheel.pathsShown.map(() => true), "the groups stay displayed during the wheel turn");
   assert.deepEqual(wheel.picture, rest.picture, "the picture keeps its map box while the viewBox zooms");
   await pathsBack(page);
   const settled = await look(page);
   assert.deepEqual(settled.pathsShown, settled.pathsShown.map(() => true));
+  assert.deepEqual([settled.unitsPainted, settled.atCentre], [true, "path"]);
+  assert.ok(Math.abs(settled.strokePx / rest.strokePx - 1) < 0.01, "the borders keep their screen width at the new zoom");
   await shot(page, "after-wheel-plz5");
   // A new picture for the new view follows.
   await pictureReady(page);

@@ -74,7 +74,7 @@ test("zoom, pan, fit and resize change the viewBox and nothing else of the map",
       .then(() => true, () => false);
     assert.ok(changed, `${name} changes the view`);
     // Once the gesture is over, the paths are shown again.
-    await page.waitForFunction(() => !document.querySelector("#map > g[display]"));
+    await page.waitForFunction(() => !document.querySelector("#map > g[transform], #map > g[display]"));
     const vb = await viewBox(page);
     last = vb;
     const now = await drawing(page);
