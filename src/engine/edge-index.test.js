@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { buildEdgeIndex } from "./edge-index.js";
-import { geoOf } from "./ring-fixture.js";
+import { geoOf } from "../../tests/fixtures/ring-fixture.js";
 
 // The index the slow, plain way: vertices numbered in the order their
 // positions first occur, each unit's edges as sorted "lower-higher" pairs
