@@ -74,9 +74,9 @@ export function bindMapGestures(svg, hooks) {
       drag.moved = true;
       svg.setPointerCapture(e.pointerId);
       if (drag.mode === "pan") {
-        // The grabbing cursor goes to the gesture picture alone: set on
-        // the map it would inherit into every path and restyle them all
-        // (some 200 ms at plz5), so without a picture the cursor stays.
+        // Every path inherits the map's grabbing cursor, and restyling them
+        // all costs some 200 ms at plz5: where a picture stands in, the
+        // paths are hidden first (and come back after the class is gone).
         gesture.begin();
         svg.classList.add("panning");
       }
