@@ -7,6 +7,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { evenOdd } from "./expect.js";
 import { clickId, setField, makeTerritory } from "./actions.js";
 import { decodePoints } from "../../src/geo/codec.js";
 
@@ -34,16 +35,7 @@ function boxOf(plz) {
   }
   return boxes.get(plz);
 }
-function evenOdd(x, y, list) {
-  let inside = false;
-  for (const ring of list) {
-    for (let i = 0, j = ring.length - 1; i < ring.length; j = i++) {
-      const [ax, ay] = ring[i], [bx, by] = ring[j];
-      if ((ay > y) !== (by > y) && x < ax + ((bx - ax) * (y - ay)) / (by - ay)) inside = !inside;
-    }
-  }
-  return inside;
-}
+
 /** The postal keys whose stored rings hold the map point. */
 const plzsAt = (x, y) =>
   Object.keys(raw.plz).filter((k) => {

@@ -91,17 +91,21 @@ export function dissolvedRingCount(raw, keys) {
   return rings;
 }
 
-/** Even-odd test of a point against all rings of one postal-code unit. */
-export function insideUnit(raw, key, x, y) {
-  let c = false;
-  for (const s of raw.plz[key][6]) {
-    const r = decodePoints(s);
-    for (let i = 0, j = r.length - 1; i < r.length; j = i++) {
-      const [xi, yi] = r[i], [xj, yj] = r[j];
-      if (yi > y !== yj > y && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) c = !c;
+/** Even-odd count of ring crossings to the left of (x, y): inside all of `rings`. */
+export function evenOdd(x, y, rings) {
+  let inside = false;
+  for (const ring of rings) {
+    for (let i = 0, j = ring.length - 1; i < ring.length; j = i++) {
+      const [ax, ay] = ring[i], [bx, by] = ring[j];
+      if ((ay > y) !== (by > y) && x < ax + ((bx - ax) * (y - ay)) / (by - ay)) inside = !inside;
     }
   }
-  return c;
+  return inside;
+}
+
+/** Even-odd test of a point against all rings of one postal-code unit. */
+export function insideUnit(raw, key, x, y) {
+  return evenOdd(x, y, raw.plz[key][6].map(decodePoints));
 }
 
 /** {population, partial} of a set of postal keys. */

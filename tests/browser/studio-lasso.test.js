@@ -6,6 +6,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { evenOdd } from "./expect.js";
 import { makeTerritory } from "./actions.js";
 import { decodePoints } from "../../src/geo/codec.js";
 
@@ -17,18 +18,6 @@ after(() => suite?.close());
 const SAMPLES = [[0.5, 0.5], [0.25, 0.25], [0.75, 0.25], [0.25, 0.75], [0.75, 0.75]];
 
 // ---- the expectation, from the geodata -------------------------------------
-
-// Even-odd count of ring crossings to the left of (x, y).
-function evenOdd(x, y, rings) {
-  let inside = false;
-  for (const ring of rings) {
-    for (let i = 0, j = ring.length - 1; i < ring.length; j = i++) {
-      const [ax, ay] = ring[i], [bx, by] = ring[j];
-      if ((ay > y) !== (by > y) && x < ax + ((bx - ax) * (y - ay)) / (by - ay)) inside = !inside;
-    }
-  }
-  return inside;
-}
 
 const ringCache = new Map();
 function ringsOf(plz) {
