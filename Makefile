@@ -8,17 +8,18 @@ JOBS ?= $(shell nproc)
 
 # Each subsystem's fragment adds its build targets and appends to these.
 BUILD_TARGETS :=
-TEST_TARGETS := test-js
+TEST_TARGETS := lint test-js
 BENCH_TARGETS :=
+LINT_TARGETS := lint-js
 
-.PHONY: setup build run test bench test-js clean
+.PHONY: setup build run test bench test-js lint lint-js clean
 setup:
 	@tools/setup.sh
 
--include tools/geodata/make.mk
--include tools/page/make.mk
--include native/make.mk
--include pipeline/make.mk
+include tools/geodata/make.mk
+include tools/page/make.mk
+include native/make.mk
+include pipeline/make.mk
 
 # The engine's working-state core has no build step of its own.
 .PHONY: bench-engine-state
@@ -35,6 +36,12 @@ run: build
 # target of their own.
 test-js: setup
 	node --test $$(find src tools tests -name '*.test.js' -not -path 'tests/browser/*' -not -path '*/node_modules/*' 2>/dev/null | sort)
+
+# Lint findings fail the test run like a failing test.
+lint: $(LINT_TARGETS)
+
+lint-js: setup
+	npx eslint src tools tests bench templates native/tests eslint.config.js
 
 test: build
 	@failed=0; for t in $(TEST_TARGETS); do \

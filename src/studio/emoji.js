@@ -6,6 +6,8 @@ import { $ } from "./dom.js";
 // Pictographs and flags, the two dingbats the markup uses (✋ ✏), the
 // emoji presentation selector and the zero-width joiner. Plain symbols such
 // as ▭ ✕ ● ■ ◆ ▲ ★ ✚ lie outside and stay.
+// The joiner and variation selector are matched alone, on purpose.
+// eslint-disable-next-line no-misleading-character-class
 const EMOJI = /[\u{1F000}-\u{1FAFF}\u270B\u270F\uFE0F\u200D]/gu;
 
 /** The text without emoji; a changed text also loses its leading blanks when more than blanks remain. */

@@ -242,7 +242,7 @@ test("an o that is no function at load stays untouched; the print hold still wor
     init: () => {
       window.print = () => {};
       window.__oWrites = 0;
-      Object.defineProperty(window, "o", { configurable: true, get: () => null, set: () => window.__oWrites++ });
+      Object.defineProperty(window, "o", { configurable: true, get: () => null, set: () => { window.__oWrites++; } });
     },
   });
   assert.equal(await page.evaluate(() => window.__oWrites), 1, "only the engine wrote o");

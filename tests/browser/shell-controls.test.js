@@ -228,7 +228,7 @@ async function openVariant(kind) {
       await route.fulfill({ response, body: html });
     });
   } else {
-    await page.addInitScript(() => Object.defineProperty(window, "zelvoStudioBridge", { configurable: true, get: () => undefined, set: (v) => (window.__hiddenBridge = v) }));
+    await page.addInitScript(() => Object.defineProperty(window, "zelvoStudioBridge", { configurable: true, get: () => undefined, set: (v) => { window.__hiddenBridge = v; } }));
   }
   await page.goto(suite.server.url + "index.html");
   await page.waitForFunction(() => document.readyState === "complete");

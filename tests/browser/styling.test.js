@@ -158,7 +158,7 @@ test("gradient: automatic ends from the values, manual ends, the legend's texts"
   let hi = Math.max(...all);
   await check(lo, hi, "auto");
   const de = (n) => n.toLocaleString("de-DE", { maximumFractionDigits: 2 });
-  assert.deepEqual(await page.evaluate(() => [gradMinL.textContent, gradMaxL.textContent]), [de(lo), de(hi)]);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById("gradMinL").textContent, document.getElementById("gradMaxL").textContent]), [de(lo), de(hi)]);
   assert.match(await page.evaluate(() => document.getElementById("gradBar").style.background), /linear-gradient/);
 
   // One value beyond the top, entered in the unit dialog: the automatic
@@ -172,7 +172,7 @@ test("gradient: automatic ends from the values, manual ends, the legend's texts"
   values[edited] = 500.25;
   hi = 500.25;
   await check(lo, hi, "after an edit");
-  assert.equal(await page.evaluate(() => gradMaxL.textContent), "500,25");
+  assert.equal(await page.evaluate(() => document.getElementById("gradMaxL").textContent), "500,25");
 
   // Typed ends with a decimal comma: automatic ends go off.
   await setField(page, "gradMin", "10,5");
@@ -181,7 +181,7 @@ test("gradient: automatic ends from the values, manual ends, the legend's texts"
   let st = await state(page);
   assert.deepEqual([st.verlauf.min, st.verlauf.max, st.verlauf.auto], [10.5, 1250.5, false]);
   await check(10.5, 1250.5, "manual");
-  assert.deepEqual(await page.evaluate(() => [gradMinL.textContent, gradMaxL.textContent]), ["10,5", "1.250,5"]);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById("gradMinL").textContent, document.getElementById("gradMaxL").textContent]), ["10,5", "1.250,5"]);
 
   // Other colours; then auto again.
   await setField(page, "gradC0", "#ffee00");
@@ -222,7 +222,7 @@ test("bounds read German thousands points, and the texts the fields show read ba
   await commit("#gradMax", "1.500");
   let st = await state(page);
   assert.deepEqual([st.verlauf.min, st.verlauf.max], [-1250, 1500]);
-  assert.deepEqual(await page.evaluate(() => [gradMinL.textContent, gradMaxL.textContent]), ["-1.250", "1.500"]);
+  assert.deepEqual(await page.evaluate(() => [document.getElementById("gradMinL").textContent, document.getElementById("gradMaxL").textContent]), ["-1.250", "1.500"]);
   // A whole state writes the fields anew; what they show commits unchanged.
   await page.evaluate(() => applyState(zelvoStudioBridge.capture().state));
   assert.deepEqual([await page.inputValue("#gradMin"), await page.inputValue("#gradMax")], ["-1250", "1500"]);

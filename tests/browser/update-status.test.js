@@ -197,7 +197,7 @@ test("a failed app_version and an unreadable changelog leave the dialog usable",
   await page.click("#zelvo-version-button");
   await page.waitForFunction(() => document.getElementById("zvd-upd-status").dataset.state === "available");
   const shown = await card(page);
-  assert.match(shown.meta, /^Installiert:  · zuletzt geprüft \d\d:\d\d Uhr$/);
+  assert.match(shown.meta, /^Installiert: {2}· zuletzt geprüft \d\d:\d\d Uhr$/);
   // Only the offered update can show; with empty notes it has no note line.
   assert.deepEqual(await history(page), [
     { cls: "", version: "Version 1.0.15", date: "", tag: null, kurz: "Neue Version verfügbar.", bullets: [] },

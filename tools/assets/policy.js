@@ -44,15 +44,15 @@ export function scriptDigest(text) {
  */
 export function inlineScripts(html) {
   const out = [];
-  const open = /<script(?=[\s>\/])([^>]*)>/gi;
-  const close = /<\/script[\s>\/]/gi;
+  const open = /<script(?=[\s>/])([^>]*)>/gi;
+  const close = /<\/script[\s>/]/gi;
   let m;
   while ((m = open.exec(html))) {
     const start = m.index + m[0].length;
     close.lastIndex = start;
     const end = close.exec(html);
     if (!end) break;
-    if (!/(?:^|[\s\/])src\s*=/i.test(m[1])) out.push(html.slice(start, end.index));
+    if (!/(?:^|[\s/])src\s*=/i.test(m[1])) out.push(html.slice(start, end.index));
     open.lastIndex = end.index + end[0].length;
   }
   return out;

@@ -11,7 +11,7 @@
 // it when an official name is the same with a qualifier ("Oldenburg (Oldb)"). Official lists name places the way
 // locals write them, so this gives "München", "Wien", "Köln", "Genève".
 // Assumes: GeoNames' tab-separated cities1000 layout (19 columns).
-import { readTable, readJson, sourcePath, SourceError } from "./source-files.js";
+import { readTable, sourcePath, SourceError } from "./source-files.js";
 import { forward } from "./projection.js";
 
 export const inputs = ["cities/cities1000-dach-li.tsv", "de/gemeindeverzeichnis-2021.csv",

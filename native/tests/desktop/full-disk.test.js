@@ -21,7 +21,9 @@ function unmount() {
   if (mounted) {
     try {
       execFileSync("umount", ["-l", disk], { stdio: "ignore" });
-    } catch {}
+    } catch {
+      // already unmounted
+    }
     mounted = false;
   }
   if (disk) fs.rmSync(disk, { recursive: true, force: true });

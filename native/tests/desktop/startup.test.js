@@ -3,7 +3,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync, execFileSync } from "node:child_process";
 import fs from "node:fs";
-import { start, waitFor, freshProfile, testProgram, releaseProgram } from "./harness.js";
+import { start, freshProfile, testProgram, releaseProgram } from "./harness.js";
 
 const withoutDisplay = () => {
   const env = { ...process.env, ...freshProfile().env };

@@ -68,7 +68,7 @@ export function outline(ringLists) {
   }
   const walked = new Set();
   let rings = 0;
-  for (const [start, list] of next) for (const first of list) {
+  for (const [, list] of next) for (const first of list) {
     if (walked.has(first.id)) continue;
     rings++;
     let step = first;
