@@ -3,6 +3,9 @@
 #include <glib-unix.h>
 #include <glib/gstdio.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -120,7 +123,10 @@ void on_zoom_changed(WebKitWebView* view, GParamSpec*, gpointer) {
   if (webkit_web_view_get_zoom_level(view) != 1.0) webkit_web_view_set_zoom_level(view, 1.0);
 }
 
-void on_destroy(GtkWidget*, gpointer) { gtk_main_quit(); }
+void on_destroy(GtkWidget*, gpointer shell) {
+  static_cast<GtkShell*>(shell)->window_destroyed();
+  gtk_main_quit();
+}
 
 // The notice line of a window whose data folder another running program
 // holds, and of a page brought back after its web process ended.
@@ -329,11 +335,38 @@ bool GtkShell::run_impl(std::string& error) {
   return true;
 }
 
+void GtkShell::window_destroyed() {
+  window_ = nullptr;
+  web_view_ = nullptr;
+}
+
 void GtkShell::remove_run_data() {
   if (run_data_dir_.empty()) return;
+  // WebKit's network process writes the page's storage on its way out and
+  // would bring back a folder removed before: the folder goes once the web
+  // view, its context and WebKit's processes have ended.
+  end_web_processes();
   std::error_code ec;
   std::filesystem::remove_all(run_data_dir_, ec);
   run_data_dir_.clear();
+}
+
+void GtkShell::end_web_processes() {
+  if (window_) {
+    g_signal_handlers_disconnect_by_func(window_, reinterpret_cast<gpointer>(on_destroy), this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+    window_destroyed();
+  }
+  g_clear_object(&web_context_);
+  g_clear_object(&data_manager_);
+  // Bounded: a process that hangs must not keep the program from ending.
+  const gint64 until = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
+  while (g_get_monotonic_time() < until) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    if (waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD) return;
+    g_usleep(10 * 1000);
+  }
 }
 
 void GtkShell::start_page() {

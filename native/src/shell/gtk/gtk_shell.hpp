@@ -36,6 +36,9 @@ class GtkShell final : public Shell {
   // The page's call arriving through the script message handler.
   void receive_message(JSCValue* message, WebKitScriptMessageReply* reply);
 
+  // The window is gone (closed by the user or destroyed by the program).
+  void window_destroyed();
+
  protected:
   bool build_impl(std::string& error) override;
   bool run_impl(std::string& error) override;
@@ -56,6 +59,9 @@ class GtkShell final : public Shell {
   // Shows the notices this load owes the page in its notice line.
   void page_loaded();
   void remove_run_data();
+  // Releases the web view and its context and waits a little for WebKit's
+  // processes to end.
+  void end_web_processes();
 
   std::thread::id main_thread_;
   WebKitWebsiteDataManager* data_manager_ = nullptr;
