@@ -22,8 +22,9 @@ const fmt = (o) => Object.entries(o).map(([k, v]) => `${k} ${typeof v === "numbe
 // environment variable (the painting choice itself is the program's).
 // Figures in ms after the process was started:
 //   window: the window exists (the test seam answers; the floor of the host);
-//   first byte / last byte of index.html, DOMContentLoaded, engine start
-//   and map drawn (the engine's marks), from the page's own timing;
+//   first byte / last byte of index.html and DOMContentLoaded (only where
+//   the page came through the app protocol), engine start and map drawn
+//   (the engine's marks), from the page's own timing;
 //   on screen: the first screenshot of the window that is not blank
 //   (polled, late by up to one screenshot's time).
 const median = (xs) => stats(xs.filter((x) => typeof x === "number" && Number.isFinite(x))).median;
@@ -47,10 +48,11 @@ async function startFigures(program, env) {
       }
     }, "a ready page", 60000, 5);
     const nav = await app.eval(`
+      // A document handed to the web view whole has no navigation entry.
       const n = performance.getEntriesByType("navigation")[0];
       const at = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
-      return { origin: performance.timeOrigin, responseStart: n.responseStart, responseEnd: n.responseEnd,
-               dcl: n.domContentLoadedEventEnd, load: n.loadEventEnd,
+      return { origin: performance.timeOrigin, responseStart: n?.responseStart, responseEnd: n?.responseEnd,
+               dcl: n?.domContentLoadedEventEnd, load: n?.loadEventEnd,
                engineStart: at("zelvo:start"), drawn: at("zelvo:drawn"), ready: at("zelvo:ready") };`);
     const { xid } = await app.window();
     const shot = path.join(os.tmpdir(), `zelvo-bench-${process.pid}.png`);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "../../assets/app_protocol.h"
+#include "../../assets/start_document.hpp"
 #include "../bridge_scripts.hpp"
 #include "../data_folder_lock.hpp"
 #include "../origin.hpp"
@@ -371,7 +372,22 @@ void GtkShell::end_web_processes() {
 
 void GtkShell::start_page() {
   const std::string start = context().origin + "/" + context().window.start_page;
-  webkit_web_view_load_uri(web_view_, start.c_str());
+  // Handed over whole: through the app protocol WebKit reads a body in
+  // pieces of 8 KiB, which for the megabytes of the start page costs most of
+  // a second before the map can be drawn. The base URI keeps the page on the
+  // app origin, so its web storage and 'self' stay those of the protocol.
+  auto answer = assets::answer_request(start, *context().assets, *context().policy, context().origin);
+  const std::string* policy = answer.header("Content-Security-Policy");
+  if (answer.status != 200 || !policy) {
+    webkit_web_view_load_uri(web_view_, start.c_str());
+    return;
+  }
+  const std::string_view html(reinterpret_cast<const char*>(answer.data.data()), answer.data.size());
+  auto* document = new std::string(assets::with_policy_element(html, *policy));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      document->data(), document->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, document);
+  webkit_web_view_load_bytes(web_view_, bytes, "text/html", "UTF-8", start.c_str());
+  g_bytes_unref(bytes);
 }
 
 void GtkShell::web_process_ended(WebKitWebProcessTerminationReason reason) {
