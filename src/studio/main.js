@@ -5,25 +5,25 @@
 // the engine renders. It runs once, as the page's last script; the steps
 // below run in this order, each connecting its own watches.
 import { icon } from "./icons.js";
-import { buildRail } from "./rail.js";
-import { createSectionSwitch } from "./sections.js";
-import { applyStoredTheme, applyFreshBackground, toggleTheme } from "./theme.js";
-import { buildMirrors } from "./mirrors.js";
-import { buildAreaLegend, syncLegend } from "./area-legend.js";
-import { buildTableTabs } from "./table-tabs.js";
-import { buildZoomGroup } from "./zoom-group.js";
-import { buildPanelIcons } from "./panel-icons.js";
+import { buildRail } from "./rail/rail.js";
+import { createSectionSwitch } from "./rail/sections.js";
+import { applyStoredTheme, applyFreshBackground, toggleTheme } from "./rail/theme.js";
+import { buildMirrors } from "./map/mirrors.js";
+import { buildAreaLegend, syncLegend } from "./map/area-legend.js";
+import { buildTableTabs } from "./table/tabs.js";
+import { buildZoomGroup } from "./map/zoom-group.js";
+import { buildPanelIcons } from "./panels/panel-icons.js";
 import { removeEmoji } from "./emoji.js";
-import { installShortcuts } from "./shortcuts.js";
-import { buildToolbar } from "./toolbar.js";
-import { buildLasso } from "./lasso.js";
-import { buildSelectionBar } from "./selection-bar.js";
-import { regroupPanels } from "./panel-blocks.js";
-import { installRowActions } from "./row-actions.js";
-import { buildUnifiedSearch } from "./unified-search.js";
+import { installShortcuts } from "./toolbar/shortcuts.js";
+import { buildToolbar } from "./toolbar/toolbar.js";
+import { buildLasso } from "./lasso/lasso.js";
+import { buildSelectionBar } from "./selection/bar.js";
+import { regroupPanels } from "./panels/blocks.js";
+import { installRowActions } from "./panels/row-actions.js";
+import { buildUnifiedSearch } from "./search/unified-search.js";
 import { installFieldTitles } from "./field-titles.js";
-import { installNoticePlace } from "./notice-place.js";
-import { fitFreshView } from "./fresh-view.js";
+import { installNoticePlace } from "./map/notice-place.js";
+import { fitFreshView } from "./map/fresh-view.js";
 
 function start() {
   // A deliverable's viewer gets no studio. Without the engine bridge the
