@@ -1,8 +1,9 @@
 // Small DOM helpers shared by the shell's steps. The engine bridge and the
 // undo history are looked up at every use: either may be replaced or appear
 // after the shell has started.
+import { $ } from "../common/dom.js";
 
-export const $ = (id) => document.getElementById(id);
+export { $ };
 
 export const bridge = () => window.zelvoStudioBridge;
 export const history = () => window.zelvoStudioHistory;

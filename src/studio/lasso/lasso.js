@@ -8,8 +8,7 @@
 import { $, bridge, clickId } from "../dom.js";
 import { gestureMode, farEnough, pointsText } from "./geometry.js";
 import { keysInside } from "./hits.js";
-
-const SVG_NS = "http://www.w3.org/2000/svg";
+import { SVG_NS } from "../../common/dom.js";
 
 function stop(e) {
   e.preventDefault();

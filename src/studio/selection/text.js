@@ -1,7 +1,6 @@
 // The text of the selection bar's count.
 import { populationFigure } from "../format.js";
-
-const count = new Intl.NumberFormat("de-DE", { maximumFractionDigits: 0 });
+import { fmtInt } from "../../common/numbers.js";
 
 /**
  * "1.234 Flächen · 2,5 Mio. Einw.": the count in German digits (the plural
@@ -10,5 +9,5 @@ const count = new Intl.NumberFormat("de-DE", { maximumFractionDigits: 0 });
  */
 export function selectionText(n, stats) {
   const figure = populationFigure(stats);
-  return count.format(n) + " Flächen" + (figure ? " · " + figure : "");
+  return fmtInt.format(n) + " Flächen" + (figure ? " · " + figure : "");
 }
