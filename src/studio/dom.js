@@ -9,6 +9,19 @@ export const bridge = () => window.zelvoStudioBridge;
 export const history = () => window.zelvoStudioHistory;
 
 /**
+ * The answer of the bridge's `name` to `args`; undefined where the bridge
+ * or that call is missing, or where the call throws: a figure the engine
+ * cannot give at this moment is left out, and the shell goes on.
+ */
+export function askBridge(name, ...args) {
+  try {
+    return bridge()?.[name]?.(...args);
+  } catch {
+    return undefined;
+  }
+}
+
+/**
  * A new element with attributes and children. Texts always go in as text
  * nodes, so a name typed by the user or read from a file never becomes
  * markup.

@@ -3,13 +3,13 @@
 // It drives the engine only through its controls, its list rows, bubbling
 // `change` events and the engine bridge, and follows it by watching what
 // the engine renders. It runs once, as the page's last script; the steps
-// below run in this order, each connecting its own watches.
-import { icon } from "./icons.js";
+// below run in this order, each connecting its own watches, and a step
+// that drives another's part is handed what that one returned.
 import { buildRail } from "./rail/rail.js";
 import { createSectionSwitch } from "./rail/sections.js";
 import { applyStoredTheme, applyFreshBackground, toggleTheme } from "./rail/theme.js";
 import { buildMirrors } from "./map/mirrors.js";
-import { buildAreaLegend, syncLegend } from "./map/area-legend.js";
+import { buildAreaLegend } from "./map/area-legend.js";
 import { buildTableTabs } from "./table/tabs.js";
 import { buildZoomGroup } from "./map/zoom-group.js";
 import { buildPanelIcons } from "./panels/panel-icons.js";
@@ -31,24 +31,24 @@ function start() {
   // every step that asks the bridge copes with its absence.
   if (document.body.classList.contains("viewer")) return;
 
-  // The operations the steps share; the lasso step adds `setLasso`.
-  const shell = { showSection: createSectionSwitch(), icon, syncLegend, toggleTheme };
-
-  // 1 the rail: logo tile, section buttons, spacer, theme button
-  buildRail(shell);
+  // 1 the section switch, and the rail that drives it: logo tile, section
+  //   buttons, spacer, theme button
+  const showSection = createSectionSwitch();
+  buildRail({ showSection, toggleTheme });
   // 2 the stored theme, then the background of a fresh start
   applyStoredTheme();
   applyFreshBackground();
   // 3 the opening section
-  shell.showSection("karte", false);
+  showSection("karte", false);
   // 4 the mirrored base-map select and country switches
   buildMirrors();
-  // 5 the tool bar with undo and redo
-  buildToolbar(shell);
-  // 6 the lasso overlay and pointer handling
-  buildLasso(shell);
+  // 5 the lasso overlay and pointer handling (null without the map); its
+  //   capture listeners on the map come before the Alt-click removal's
+  const lasso = buildLasso();
+  // 6 the tool bar with undo and redo, following the lasso's switches
+  buildToolbar(lasso);
   // 7 the selection bar and Alt-click removal
-  buildSelectionBar(shell);
+  buildSelectionBar(showSection);
   // 8 the area legend and the target select
   buildAreaLegend();
   // 9 the table tabs
@@ -60,13 +60,13 @@ function start() {
   // 12 the emoji removal, after the icons took the emoji's places
   removeEmoji();
   // 13 the regrouped territory and site panels
-  regroupPanels(shell);
+  regroupPanels();
   // 14 the row actions and highlights of lists
-  installRowActions(shell);
-  // 15 the unified search
-  buildUnifiedSearch(shell);
+  installRowActions();
+  // 15 the unified search, whose commands show sections and switch the lasso on
+  buildUnifiedSearch({ showSection, lasso });
   // 16 the keyboard shortcuts
-  installShortcuts(shell);
+  installShortcuts(lasso);
   // 17 whole texts of narrow fields as titles, the notice line's place
   installFieldTitles();
   installNoticePlace();

@@ -15,10 +15,14 @@ function stop(e) {
   e.stopImmediatePropagation();
 }
 
-export function buildLasso(shell) {
+/**
+ * The lasso, off at first: {set(flag), isOn(), onSwitch(fn)}, where `fn`
+ * runs after every switch. Null where the page has no map to draw on.
+ */
+export function buildLasso() {
   const map = $("map");
   const wrap = $("mapwrap");
-  if (!map || !wrap) return;
+  if (!map || !wrap) return null;
 
   const overlay = document.createElementNS(SVG_NS, "svg");
   overlay.id = "studioLassoOverlay";
@@ -30,6 +34,7 @@ export function buildLasso(shell) {
   let on = false;
   let points = [];
   let mode = "replace";
+  const switched = [];
 
   const clearLine = () => line.removeAttribute("points");
   const localOf = (e) => {
@@ -49,7 +54,7 @@ export function buildLasso(shell) {
     clearLine();
   }
 
-  function setLasso(flag) {
+  function set(flag) {
     on = !!flag;
     if (on) {
       // The engine waits in its pan tool while the lasso owns the pointer.
@@ -60,10 +65,8 @@ export function buildLasso(shell) {
       clearLine();
       map.classList.remove("tool-lasso");
     }
-    shell.syncTools?.();
+    for (const fn of switched) fn();
   }
-  shell.setLasso = setLasso;
-  shell.isLassoOn = () => on;
 
   map.addEventListener("pointerdown", (e) => {
     if (!on || e.button !== 0) return;
@@ -107,4 +110,12 @@ export function buildLasso(shell) {
   map.addEventListener("click", (e) => {
     if (on) stop(e);
   }, true);
+
+  return {
+    set,
+    isOn: () => on,
+    onSwitch: (fn) => {
+      switched.push(fn);
+    },
+  };
 }

@@ -1,20 +1,11 @@
 // The legend of the territories on the map, and the target select of the
 // selection bar, both rebuilt from the engine's territory rows.
-import { $, el, bridge, clickId, watch, textOf } from "../dom.js";
+import { $, el, askBridge, clickId, textOf } from "../dom.js";
+import { onSignal, territoryRows, territoryRow } from "../engine-signals.js";
 import { populationFigure } from "../format.js";
 import { targetOptions } from "../selection/target-options.js";
 
 const DEFAULT_DOT = "#38b9aa";
-
-const territoryRows = () => [...($("gebListe")?.querySelectorAll(".gitem") ?? [])];
-
-function statsFor(position) {
-  try {
-    return bridge()?.groupStats?.(position);
-  } catch {
-    return undefined;
-  }
-}
 
 function rebuildTarget(rows) {
   const select = $("studioTargetGroup");
@@ -26,20 +17,20 @@ function rebuildTarget(rows) {
 
 function legendEntry(row, position) {
   const label = textOf(row, ".nm") || row.textContent.trim();
-  const figure = populationFigure(statsFor(position)) || textOf(row, ".meta");
+  const figure = populationFigure(askBridge("groupStats", position)) || textOf(row, ".meta");
   const dot = el("span", { class: "dot" });
   dot.style.background = row.querySelector(".cdot")?.style.background || DEFAULT_DOT;
   const button = el("button", { type: "button", title: label + " wählen und heranzoomen" }, [dot, el("span", { class: "label" }, [label]), el("span", { class: "meta" }, [figure])]);
   button.addEventListener("click", () => {
     // The row is looked up anew: the engine renders its list again on every change.
-    territoryRows()[position]?.click();
+    territoryRow(position)?.click();
     clickId("btnGebSelect");
     clickId("btnGebZoom");
   });
   return button;
 }
 
-export function syncLegend() {
+function syncLegend() {
   const legend = $("studioAreaLegend");
   const rows = territoryRows();
   legend.replaceChildren();
@@ -50,5 +41,5 @@ export function syncLegend() {
 
 export function buildAreaLegend() {
   syncLegend();
-  watch($("gebListe"), { childList: true, subtree: true }, syncLegend);
+  onSignal("territories", syncLegend);
 }

@@ -1,7 +1,7 @@
 // The highlight of map elements: the class `studio-flash`, which the style
 // sheet animates, set anew (so a running animation starts again) and taken
 // off 1700 ms later.
-import { $, bridge } from "../dom.js";
+import { $, askBridge } from "../dom.js";
 import { targetsFor } from "./highlight-targets.js";
 
 const FLASH_MS = 1700;
@@ -30,11 +30,7 @@ export function flash(node) {
 
 /** The map state of a fresh capture; undefined without the bridge. */
 export function currentState() {
-  try {
-    return bridge()?.capture?.()?.state;
-  } catch {
-    return undefined;
-  }
+  return askBridge("capture")?.state;
 }
 
 const areaPath = (id) => $("map")?.querySelector(`path[data-k="G:${attrValue(id)}"]`);

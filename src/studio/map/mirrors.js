@@ -1,7 +1,8 @@
 // Copies of the base-map select and the three country switches floating
 // over the map. Each copy drives its engine control by value and a bubbling
 // `change`; the copies follow the engine back.
-import { $, el, sendChange, watch } from "../dom.js";
+import { $, el, sendChange } from "../dom.js";
+import { onSignal } from "../engine-signals.js";
 
 const COUNTRIES = [
   { id: "ccD", text: "DE", name: "Deutschland" },
@@ -39,13 +40,11 @@ export function buildMirrors() {
 
   // The engine writes its controls without an event when it restores a
   // snapshot (undo, redo), applies a state or loads a project; each of these
-  // draws the base map anew, which rewrites the base map's note and status
-  // field. Following those keeps the copies right without any `change`.
+  // draws the base map anew. Following that keeps the copies right without
+  // any `change`.
   const follow = () => {
     for (const [control, mirror, prop] of pairs) if (mirror[prop] !== control[prop]) mirror[prop] = control[prop];
   };
-  const redrawn = { childList: true, characterData: true, subtree: true };
-  watch($("basisInfo"), redrawn, follow);
-  watch($("stBasis"), redrawn, follow);
+  onSignal("baseMap", follow);
   window.addEventListener("zelvo-history-change", follow);
 }

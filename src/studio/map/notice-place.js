@@ -1,7 +1,8 @@
 // The notice line stands over the map, centred on it, just above the
 // panels at its foot (the tool group and, while shown, the selection bar),
 // so that a notice never hides the controls that the user just used.
-import { $ } from "../dom.js";
+import { $, watch } from "../dom.js";
+import { onSignal, noticeLine, isNoticeShown } from "../engine-signals.js";
 
 const GAP_PX = 10;
 const SIDE_PX = 20;
@@ -21,16 +22,15 @@ function place(toast) {
 }
 
 export function installNoticePlace() {
-  const toast = $("toast");
+  const toast = noticeLine();
   if (!toast) return;
   const follow = () => {
-    if (toast.classList.contains("show")) place(toast);
+    if (isNoticeShown()) place(toast);
   };
   // A notice is placed when it shows and again whenever the panels or the
   // window change under it.
-  new MutationObserver(follow).observe(toast, { attributes: true, attributeFilter: ["class"], childList: true, characterData: true, subtree: true });
-  const bar = $("studioSelection");
-  if (bar) new MutationObserver(follow).observe(bar, { attributes: true, attributeFilter: ["hidden"] });
+  onSignal("notice", follow);
+  watch($("studioSelection"), { attributes: true, attributeFilter: ["hidden"] }, follow);
   new ResizeObserver(follow).observe($("mapwrap") ?? document.body);
   window.addEventListener("resize", follow);
   follow();

@@ -1,8 +1,8 @@
 // The zoom group at the map: zoom in and out, whole map, zoom to the
 // selection; and the table button's new face.
-import { $, el, clickId, watch } from "../dom.js";
+import { $, el, clickId } from "../dom.js";
 import { iconNode } from "../icons.js";
-import { selectionCount } from "../format.js";
+import { onSignal, selectedCount } from "../engine-signals.js";
 
 const ZSEL_TITLE = "Auf die Auswahl zoomen";
 const ZSEL_EMPTY_TITLE = "Auf die Auswahl zoomen (erst Flächen auswählen)";
@@ -26,12 +26,12 @@ export function buildZoomGroup() {
   $("tbZoomSel").classList.add("studio-legacy");
 
   const sync = () => {
-    const none = selectionCount($("selCount").textContent) === 0;
+    const none = selectedCount() === 0;
     zsel.disabled = none;
     zsel.title = none ? ZSEL_EMPTY_TITLE : ZSEL_TITLE;
   };
   sync();
-  watch($("selCount"), { childList: true, characterData: true, subtree: true }, sync);
+  onSignal("selection", sync);
 
   $("tbTable").replaceChildren(iconNode("table"), el("span", {}, ["Tabelle"]));
 }

@@ -119,8 +119,6 @@ function followList(entry) {
   );
 }
 
-export function installRowActions(shell) {
+export function installRowActions() {
   for (const entry of LISTS) followList(entry);
-  // The unified search highlights a chosen territory through this.
-  shell.flashArea = flashArea;
 }

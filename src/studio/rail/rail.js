@@ -6,7 +6,8 @@ import { SECTIONS } from "./sections.js";
 
 const railContent = (iconName, label) => [el("span", { class: "rail-icon" }, [iconNode(iconName)]), el("span", {}, [label])];
 
-export function buildRail(shell) {
+/** The rail; its buttons call `showSection` and `toggleTheme`. */
+export function buildRail({ showSection, toggleTheme }) {
   const rail = $("studioRail");
   // The version dialog finds this tile as the rail's first child.
   const logo = el("div", { class: "studio-logo", title: "Zelvo Studio" });
@@ -16,12 +17,12 @@ export function buildRail(shell) {
 
   for (const section of SECTIONS) {
     const button = el("button", { type: "button", id: "studio-" + section.key, title: section.label }, railContent(section.icon, section.label));
-    button.addEventListener("click", () => shell.showSection(section.key, true));
+    button.addEventListener("click", () => showSection(section.key, true));
     rail.append(button);
   }
   rail.append(el("div", { class: "rail-spacer" }));
 
   const theme = el("button", { type: "button", title: "Hell/Dunkel wechseln" }, railContent("theme", "Ansicht"));
-  theme.addEventListener("click", () => shell.toggleTheme());
+  theme.addEventListener("click", () => toggleTheme());
   rail.append(theme);
 }

@@ -2,29 +2,30 @@
 // action; a territory is made current, selected and zoomed to through the
 // engine's own list row and buttons; anything else selects the units that
 // hold its postal codes through the bridge and zooms to them.
-import { $, bridge, history, clickId } from "../dom.js";
+import { bridge, history, clickId } from "../dom.js";
+import { territoryRow } from "../engine-signals.js";
+import { flashArea } from "../map/map-flash.js";
 
 // Long enough for the engine's zoom to settle before the territory pulses.
 const FLASH_DELAY_MS = 420;
 
-// The shell's operations are looked up when a command runs: the lasso and
-// the highlight come from steps that may be built after this one or not
-// at all.
-function runCommand(action, shell) {
-  if (action.section) shell.showSection(action.section, false);
+// `controls` holds what commands drive besides the engine: {showSection, lasso},
+// the lasso null where the page has none.
+function runCommand(action, controls) {
+  if (action.section) controls.showSection(action.section, false);
   else if (action.click) clickId(action.click);
-  else if (action.lasso) shell.setLasso?.(true);
+  else if (action.lasso) controls.lasso?.set(true);
   else if (action.history === "undo") history()?.undo?.();
   else if (action.history === "redo") history()?.redo?.();
 }
 
-function chooseTerritory(position, shell) {
-  const row = $("gebListe")?.querySelectorAll(".gitem")[position];
+function chooseTerritory(position) {
+  const row = territoryRow(position);
   if (!row) return;
   row.click();
   clickId("btnGebSelect");
   clickId("btnGebZoom");
-  setTimeout(() => shell.flashArea?.(position), FLASH_DELAY_MS);
+  setTimeout(() => flashArea(position), FLASH_DELAY_MS);
 }
 
 function chooseUnits(result, add) {
@@ -37,8 +38,8 @@ function chooseUnits(result, add) {
 }
 
 /** Runs a chosen result; `add` (Shift held) adds units to the selection instead of replacing it. */
-export function runChoice(result, add, shell) {
-  if (result.action) runCommand(result.action, shell);
-  else if (result.kind === "Gebiet") chooseTerritory(result.position, shell);
+export function runChoice(result, add, controls) {
+  if (result.action) runCommand(result.action, controls);
+  else if (result.kind === "Gebiet") chooseTerritory(result.position);
   else chooseUnits(result, add);
 }

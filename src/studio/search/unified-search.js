@@ -13,7 +13,8 @@ const PLACEHOLDER = "PLZ, Ort, Gebiet oder Befehl… (Strg K)";
 // touch took the focus away still lands on its option.
 const BLUR_CLOSE_MS = 150;
 
-export function buildUnifiedSearch(shell) {
+/** The search on the engine's field; `controls` = {showSection, lasso} for its commands. */
+export function buildUnifiedSearch(controls) {
   const field = $("suche");
   const toolbar = $("toolbar");
   if (!field || !toolbar) return;
@@ -57,7 +58,7 @@ export function buildUnifiedSearch(shell) {
     close(true);
     results = [];
     field.blur();
-    runChoice(result, add, shell);
+    runChoice(result, add, controls);
   }
 
   field.addEventListener("input", render);

@@ -1,8 +1,8 @@
 // The selection bar over the map: how many units are selected and how many
 // people live in them, and the territory operations on the selection, each
 // a click on the engine's own button. Also the Alt-click removal.
-import { $, el, bridge, clickId, watch } from "../dom.js";
-import { selectionCount } from "../format.js";
+import { $, el, askBridge, clickId } from "../dom.js";
+import { onSignal, selectedCount, territoryRow } from "../engine-signals.js";
 import { TARGET_PROMPT } from "./target-options.js";
 import { selectionText } from "./text.js";
 import { installAltClickRemoval } from "./alt-click.js";
@@ -12,15 +12,8 @@ import { iconNode } from "../icons.js";
 const NEEDS_TARGET = new Set(["btnGebAddSel", "btnGebRemoveSel"]);
 const SYNC_DELAY_MS = 40;
 
-function stats() {
-  try {
-    return bridge()?.selectionStats?.();
-  } catch {
-    return undefined;
-  }
-}
-
-export function buildSelectionBar(shell) {
+/** The bar; `showSection` brings up the territories where an operation needs a target. */
+export function buildSelectionBar(showSection) {
   const bar = $("studioSelection");
   if (!bar) return;
   const count = el("span", { class: "selection-count" });
@@ -55,22 +48,21 @@ export function buildSelectionBar(shell) {
   function syncSelection() {
     // The engine offers the next territory's colour in its field.
     if (engineColour?.value) colour.value = engineColour.value;
-    const n = selectionCount($("selCount")?.textContent);
+    const n = selectedCount();
     bar.hidden = n === 0;
-    count.textContent = selectionText(n, stats());
+    count.textContent = selectionText(n, askBridge("selectionStats"));
   }
-  shell.syncSelection = syncSelection;
 
   function act(action) {
     if (NEEDS_TARGET.has(action)) {
       if (target.value === "") {
-        shell.showSection("gebiete", false);
+        showSection("gebiete", false);
         target.focus();
         return;
       }
-      const row = $("gebListe")?.querySelectorAll(".gitem")[Number(target.value)];
+      const row = territoryRow(Number(target.value));
       if (!row) {
-        shell.showSection("gebiete", false);
+        showSection("gebiete", false);
         return;
       }
       // The engine makes that territory current; the button then acts on it.
@@ -87,6 +79,6 @@ export function buildSelectionBar(shell) {
   });
 
   syncSelection();
-  watch($("selCount"), { childList: true, characterData: true, subtree: true }, syncSelection);
+  onSignal("selection", syncSelection);
   installAltClickRemoval($("map"));
 }

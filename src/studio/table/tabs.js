@@ -1,15 +1,12 @@
 // Tabs over the table view: the selected rows, the territory rows, or every
 // unit row.
-import { $, el, bridge, watch } from "../dom.js";
+import { $, el, askBridge } from "../dom.js";
+import { onSignal, tableBody, isTableOpen } from "../engine-signals.js";
 import { TABLE_VIEWS, selectedMatcher, rowShown } from "./filter.js";
 
 function selectedNames() {
-  try {
-    const names = bridge()?.selectedNames?.();
-    return Array.isArray(names) ? names : [];
-  } catch {
-    return [];
-  }
+  const names = askBridge("selectedNames");
+  return Array.isArray(names) ? names : [];
 }
 
 export function buildTableTabs() {
@@ -29,7 +26,7 @@ export function buildTableTabs() {
   function apply() {
     for (const tab of tabs.children) tab.setAttribute("aria-selected", String(tab.dataset.view === current));
     const isSelected = current === "selected" ? selectedMatcher(selectedNames()) : () => false;
-    for (const row of $("utBody").rows) {
+    for (const row of tableBody().rows) {
       // A row without a name cell holds no unit: the engine's windowed table
       // keeps its scroll height with such spacer rows, which stay as they are.
       const cell = row.querySelector(".nm");
@@ -43,14 +40,14 @@ export function buildTableTabs() {
   }
 
   apply();
-  watch($("utBody"), { childList: true }, apply);
-  watch($("selCount"), { childList: true, characterData: true, subtree: true }, () => {
-    if ($("tablewrap").classList.contains("open")) apply();
+  onSignal("tableRows", apply);
+  onSignal("selection", () => {
+    if (isTableOpen()) apply();
   });
   // A selection changed while the table was closed is caught up on opening.
-  let wasOpen = $("tablewrap").classList.contains("open");
-  watch($("tablewrap"), { attributes: true, attributeFilter: ["class"] }, () => {
-    const open = $("tablewrap").classList.contains("open");
+  let wasOpen = isTableOpen();
+  onSignal("tableOpen", () => {
+    const open = isTableOpen();
     if (open && !wasOpen) apply();
     wasOpen = open;
   });

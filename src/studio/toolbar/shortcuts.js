@@ -10,13 +10,14 @@ function isEditing(target) {
   return target instanceof HTMLElement && (!!target.closest(FIELDS) || target.isContentEditable);
 }
 
-export function installShortcuts(shell) {
+/** The shortcuts; `lasso` is buildLasso's (null: L is left to the page). */
+export function installShortcuts(lasso) {
   document.addEventListener("keydown", (e) => {
     if (document.querySelector("dialog[open]")) return;
     const action = shortcutFor(e, isEditing(e.target));
     if (!action) return;
     // Without the lasso on the page, L is left to the page.
-    if (action.kind === "lasso" && !shell.setLasso) return;
+    if (action.kind === "lasso" && !lasso) return;
     e.preventDefault();
     switch (action.kind) {
       case "undo":
@@ -32,10 +33,10 @@ export function installShortcuts(shell) {
         break;
       }
       case "lasso":
-        shell.setLasso(true);
+        lasso.set(true);
         break;
       case "tool":
-        shell.setLasso?.(false);
+        lasso?.set(false);
         clickId(action.id);
         break;
       case "table":
