@@ -1,11 +1,25 @@
 // Small DOM helpers shared by the shell's steps. The engine bridge and the
 // undo history are looked up at every use: either may be replaced or appear
 // after the shell has started.
+import { $ } from "../common/dom.js";
 
-export const $ = (id) => document.getElementById(id);
+export { $ };
 
 export const bridge = () => window.zelvoStudioBridge;
 export const history = () => window.zelvoStudioHistory;
+
+/**
+ * The answer of the bridge's `name` to `args`; undefined where the bridge
+ * or that call is missing, or where the call throws: a figure the engine
+ * cannot give at this moment is left out, and the shell goes on.
+ */
+export function askBridge(name, ...args) {
+  try {
+    return bridge()?.[name]?.(...args);
+  } catch {
+    return undefined;
+  }
+}
 
 /**
  * A new element with attributes and children. Texts always go in as text

@@ -1,8 +1,8 @@
 // The shell's line icons: 24-unit drawings stroked in the current text
 // colour. One table feeds both the markup text (`icon`) and the DOM nodes
 // (`iconNode`), so the two can never differ.
+import { SVG_NS } from "../common/dom.js";
 
-const SVG_NS = "http://www.w3.org/2000/svg";
 const FILLED = { fill: "currentColor", stroke: "none" };
 const DASHED = { "stroke-dasharray": "3 2.5" };
 

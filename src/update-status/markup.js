@@ -2,14 +2,13 @@
 // in as text nodes only.
 import { T } from "./texts.js";
 import { el } from "../studio/dom.js";
-
-const SVG = "http://www.w3.org/2000/svg";
+import { SVG_NS } from "../common/dom.js";
 
 function chevron() {
-  const svg = document.createElementNS(SVG, "svg");
+  const svg = document.createElementNS(SVG_NS, "svg");
   svg.setAttribute("viewBox", "0 0 24 24");
   svg.setAttribute("aria-hidden", "true");
-  const path = document.createElementNS(SVG, "path");
+  const path = document.createElementNS(SVG_NS, "path");
   path.setAttribute("d", "M9 6l6 6-6 6");
   svg.append(path);
   return svg;
