@@ -3,9 +3,9 @@
 // file. The markup hides the block; it shows when the host bridge exists.
 import { hostBridge, invokeHost } from "../host-bridge.js";
 import { canonicalState } from "../state/canonical.js";
+import { $ } from "../../common/dom.js";
 
 const G = globalThis;
-const $ = (id) => document.getElementById(id);
 
 /**
  * The baked object as JSON text: the map state under `state`, in the form

@@ -10,8 +10,8 @@
 // elements, so the SVG file can be searched; the PNG is drawn from it.
 import { escapeXmlText, escapeXmlAttr, paintValue } from "./export-svg.js";
 import { placeLegends, cornerBox, CORNERS } from "./legend-corners.js";
+import { $ } from "../../common/dom.js";
 
-const $ = (id) => document.getElementById(id);
 // Distance of a legend from the image's edges, in CSS pixels.
 export const LEGEND_MARGIN_PX = 12;
 // A longer name is cut with "…", as the screen's legends cut it.

@@ -12,9 +12,9 @@ import { svgToPng, pngScaleOf } from "./export-png.js";
 import { legendOverlay } from "./export-legend.js";
 import { browserDownload, handOut } from "./export-download.js";
 import { installDeliverable } from "./export-deliverable.js";
+import { $ } from "../../common/dom.js";
 
 const G = globalThis;
-const $ = (id) => document.getElementById(id);
 const XLSX_TYPE = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 const CSV_TYPE = "text/csv;charset=utf-8";
 

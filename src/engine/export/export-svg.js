@@ -2,8 +2,7 @@
 // current view, with the look that the page's style rules give it written
 // out as presentation attributes, since an SVG file takes no page styles
 // along. The PNG export draws this same document.
-
-const SVG_NS = "http://www.w3.org/2000/svg";
+import { SVG_NS } from "../../common/dom.js";
 
 // Properties that the page's rules may set on map elements and that the
 // drawing needs. All of them inherit; a child gets an attribute only where

@@ -23,6 +23,7 @@ import { normaliseColour } from "../state/colours.js";
 import { createTerritory, addToTerritory, updateTerritory, territoryByName, territoryIdOfKey, nameKey } from "../state/territories.js";
 import { ensureGroup, addSite, updateSite } from "../state/sites.js";
 import { copyDict } from "../state/dict.js";
+import { fmtInt } from "../../common/numbers.js";
 
 const EXAMPLES = 5;
 
@@ -240,7 +241,7 @@ function applySiteRows(state, rows, lookup, counts) {
   return next;
 }
 
-const n = (count, one, many) => `${count.toLocaleString("de-DE")} ${count === 1 ? one : many}`;
+const n = (count, one, many) => `${fmtInt.format(count)} ${count === 1 ? one : many}`;
 
 /**
  * The notice line for an import.

@@ -6,9 +6,9 @@ import { parsePastedText, parseImportFile, parsePipelineAnswer, expectedColumns 
 import { applyImport, importNotice } from "./apply-import.js";
 import { clearValues, clearDescriptions } from "../state/unit-data.js";
 import { hostBridge, invokeHost } from "../host-bridge.js";
+import { $ } from "../../common/dom.js";
 
 const G = globalThis;
-const $ = (id) => document.getElementById(id);
 const FILE_TYPES = /\.(xlsx|csv|txt|tsv)$/i;
 export const PIPELINE_LABEL = "Große Datei über Pipeline importieren…";
 

@@ -16,10 +16,9 @@ import { unitData, territoryData, setLabelPosition, resetLabelPositions, snapToR
 import { labelLines } from "./label-text.js";
 import { placeLabels, LINE_EM } from "./label-placement.js";
 import { sitePoint, symbolBox } from "../sites/site-geometry.js";
+import { $, SVG_NS } from "../../common/dom.js";
 
-const SVG = "http://www.w3.org/2000/svg";
 const G = globalThis;
-const $ = (id) => document.getElementById(id);
 
 export const MAX_SHOWN = 1500;
 const RECULL_DELAY_MS = 120;
@@ -163,7 +162,7 @@ export function installLabels(engine) {
   }
 
   function textElement(c) {
-    const t = document.createElementNS(SVG, "text");
+    const t = document.createElementNS(SVG_NS, "text");
     t.setAttribute("data-label", c.key);
     t.setAttribute("x", String(c.x));
     t.setAttribute("y", String(c.y));
@@ -173,7 +172,7 @@ export function installLabels(engine) {
     }
     // The block of lines is centred on the point.
     c.lines.forEach((line, i) => {
-      const span = document.createElementNS(SVG, "tspan");
+      const span = document.createElementNS(SVG_NS, "tspan");
       span.setAttribute("x", String(c.x));
       span.setAttribute("dy", i === 0 ? `${(-(c.lines.length - 1) * LINE_EM) / 2}em` : `${LINE_EM}em`);
       span.textContent = line;

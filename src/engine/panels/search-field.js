@@ -4,10 +4,10 @@
 // itself while it lists results, so the engine sees only the keys it lets
 // through; the engine listens on the field in the bubbling phase.
 import { PREFIX_COUNTRY } from "../state/keys.js";
+import { $ } from "../../common/dom.js";
+import { fmtInt } from "../../common/numbers.js";
 
 const G = globalThis;
-const $ = (id) => document.getElementById(id);
-const fmtInt = new Intl.NumberFormat("de-DE");
 
 const CODE_LENGTH = { D: 5, A: 4, C: 4 };
 const WRITTEN_CODE = /^(?:(DE|D|AT|A|CH|C|FL|LI)-?)?(\d{1,5})$/;

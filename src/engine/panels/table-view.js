@@ -14,10 +14,10 @@ import { territoryIdOfKey } from "../state/territories.js";
 import { normaliseColour } from "../state/colours.js";
 import { parseValue, formatNumber } from "../io/numbers.js";
 import { applyAssignments, assignmentNotice } from "./table-assign.js";
+import { $ } from "../../common/dom.js";
+import { fmtInt } from "../../common/numbers.js";
 
 const G = globalThis;
-const $ = (id) => document.getElementById(id);
-const fmtInt = new Intl.NumberFormat("de-DE", { maximumFractionDigits: 0 });
 
 // Rows built above and below the visible part while windowed.
 const OVERSCAN = 30;

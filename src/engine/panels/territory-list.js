@@ -5,7 +5,7 @@
 // decorate new rows); an empty list is left without children, which the
 // styles show as "– noch keine Einträge –". Names reach the page as text
 // only.
-const fmtInt = new Intl.NumberFormat("de-DE", { maximumFractionDigits: 0 });
+import { fmtInt } from "../../common/numbers.js";
 
 export function sizeText(count) {
   return `${fmtInt.format(count)} PLZ`;

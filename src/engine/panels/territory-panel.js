@@ -9,9 +9,9 @@ import { createColourOffer } from "../state/territory-colour.js";
 import {
   createTerritory, addToTerritory, removeFromTerritory, deleteTerritory, dissolveAllTerritories, territoryKey,
 } from "../state/index.js";
+import { $ } from "../../common/dom.js";
+import { fmtInt } from "../../common/numbers.js";
 
-const fmtInt = new Intl.NumberFormat("de-DE", { maximumFractionDigits: 0 });
-const $ = (id) => document.getElementById(id);
 const NOTHING_SELECTED = "Keine Flächen ausgewählt – zuerst Flächen markieren.";
 
 function takenNotice(r) {

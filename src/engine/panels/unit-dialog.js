@@ -4,8 +4,8 @@
 // off for it; a unit's name comes from the geodata and is shown, not edited.
 import { parseValue, formatNumber } from "../io/numbers.js";
 import { normaliseColour } from "../state/colours.js";
+import { $ } from "../../common/dom.js";
 
-const $ = (id) => document.getElementById(id);
 
 /**
  * @param {object} api

@@ -8,8 +8,8 @@
 // changes; a gesture never waits for it (without one ready it paints the
 // paths).
 import { svgToPng } from "../export/export-png.js";
+import { SVG_NS } from "../../common/dom.js";
 
-const SVG_NS = "http://www.w3.org/2000/svg";
 // Paths in view from which a frame of them costs more than the picture.
 export const RASTER_MIN_PATHS = 1000;
 // How far the picture reaches beyond the view on each side, in view widths:

@@ -4,8 +4,8 @@
 // switching only shows or hides its group.
 import { decodeLayer } from "../state/geodata.js";
 import { createPathSink, escapeMarkup } from "./path-sink.js";
+import { SVG_NS } from "../../common/dom.js";
 
-const SVG = "http://www.w3.org/2000/svg";
 
 export function createLayers(raw, groups) {
   const built = {};
@@ -66,7 +66,7 @@ export function createLayers(raw, groups) {
 }
 
 export function createGroup(parent, cls) {
-  const g = document.createElementNS(SVG, "g");
+  const g = document.createElementNS(SVG_NS, "g");
   g.setAttribute("class", cls);
   parent.appendChild(g);
   return g;

@@ -9,8 +9,8 @@ import { updateSite, updateGroup } from "../state/sites.js";
 import { SYMBOLS, RANGES } from "../state/defaults.js";
 import { readSiteFields } from "./site-fields.js";
 import { guarded } from "../guarded.js";
+import { $ } from "../../common/dom.js";
 
-const $ = (id) => document.getElementById(id);
 const G = globalThis;
 
 function show(dialog) {

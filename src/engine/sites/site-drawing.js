@@ -9,8 +9,8 @@
 // viewport sized in em, placed at its site, and labels are sized in em too.
 import { unproject } from "../../geo/codec.js";
 import { symbolPath, symbolReach, sitePoint, radiusCircle } from "./site-geometry.js";
+import { SVG_NS } from "../../common/dom.js";
 
-const SVG_NS = "http://www.w3.org/2000/svg";
 // Screen pixels per em of the sites' group, and the labels' size.
 const EM_PX = 10;
 const LABEL_PX = 11;

@@ -5,6 +5,7 @@
 // reader gives the value or a German notice saying what is wrong.
 import { toPostalKey } from "../state/keys.js";
 import { parseNumber } from "../io/numbers.js";
+import { fmtInt } from "../../common/numbers.js";
 
 /** @returns {{key: string} | {error: string}} key "" for an empty field */
 export function readPlz(text, lookup) {
@@ -43,7 +44,7 @@ export function readRadius(text) {
   const t = String(text ?? "").trim();
   const n = parseNumber(t);
   if (n === undefined || (n !== null && n < 0)) return { error: `Der Umkreis „${t}“ ist keine gültige Zahl in km (Beispiel: 25 oder 12,5).` };
-  if (n > MAX_RADIUS_KM) return { error: `Der Umkreis ${t} km ist größer als ${MAX_RADIUS_KM.toLocaleString("de-DE")} km.` };
+  if (n > MAX_RADIUS_KM) return { error: `Der Umkreis ${t} km ist größer als ${fmtInt.format(MAX_RADIUS_KM)} km.` };
   return { value: n || null };
 }
 

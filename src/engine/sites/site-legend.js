@@ -2,9 +2,8 @@
 // has sites, with its symbol, name and number of sites; shown while the
 // legend is switched on and there is a row to show.
 import { symbolPath, symbolReach } from "./site-geometry.js";
+import { $, SVG_NS } from "../../common/dom.js";
 
-const SVG_NS = "http://www.w3.org/2000/svg";
-const $ = (id) => document.getElementById(id);
 const SWATCH_PX = 18;
 
 function swatch(group) {

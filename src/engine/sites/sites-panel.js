@@ -20,10 +20,10 @@ import { readSiteFields } from "./site-fields.js";
 import { sitePoint, siteKey, radiusCircle, plzAt } from "./site-geometry.js";
 import { guarded } from "../guarded.js";
 import { shortLabel } from "../labels/label-text.js";
+import { $ } from "../../common/dom.js";
+import { fmtInt } from "../../common/numbers.js";
 
 const G = globalThis;
-const $ = (id) => document.getElementById(id);
-const fmtInt = new Intl.NumberFormat("de-DE", { maximumFractionDigits: 0 });
 // Half the width of the view that "Zoom" shows around a site without a
 // radius, in map units (about 15 km).
 const ZOOM_HALF = 1500;
