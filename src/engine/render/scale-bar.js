@@ -1,7 +1,9 @@
 // The km scale: a round distance whose bar is about 100 px long at the
 // latitude of the view's centre (the plane is Mercator: ground metres per
 // map unit shrink with cos φ).
-const METRES_PER_UNIT_AT_EQUATOR = 6371000 / 404099.867013367;
+import { PLANE } from "../../geo/codec.js";
+
+const METRES_PER_UNIT_AT_EQUATOR = 6371000 / PLANE.mk;
 
 export function scaleFor(unitsPerPx, latDeg, targetPx = 100) {
   const mPerPx = unitsPerPx * METRES_PER_UNIT_AT_EQUATOR * Math.cos((latDeg * Math.PI) / 180);

@@ -2,13 +2,14 @@
 // change these four numbers, the drawing itself is never touched. The box
 // keeps the element's aspect ratio, so one map unit per pixel factor maps
 // screen to map both ways.
+import { PLANE } from "../../geo/codec.js";
 
 const MIN_WIDTH = 400; // about 4 km across: closer shows nothing new
 
 export function createView(svg, onChange) {
-  let vb = { x: 0, y: 0, w: 80000, h: 80000 };
+  let vb = { x: 0, y: 0, w: PLANE.W, h: PLANE.W };
   let pw = 1, ph = 1;
-  let fullBox = [0, 0, 80000, 102767];
+  let fullBox = [0, 0, PLANE.W, PLANE.H];
   // Where a fit may draw: (box width, box height) -> a rectangle in element
   // pixels; the whole element unless something floats over it.
   let freeArea = null;
