@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { buildEdgeIndex } from "./edge-index.js";
-import { geoOf } from "../../../tests/fixtures/ring-fixture.js";
+import { geoOf, square as sq } from "../../../tests/fixtures/geodata.js";
 
 // The index the slow, plain way: vertices numbered in the order their
 // positions first occur, each unit's edges as sorted "lower-higher" pairs
@@ -29,8 +29,6 @@ function plainIndex(units) {
   );
   return { vx, vy, unitPairs, edgeCount: new Set(unitPairs.flat()).size };
 }
-
-const sq = (x, y, s = 10) => [[x, y], [x + s, y], [x + s, y + s], [x, y + s]];
 
 test("the index numbers vertices and edges as a plain count does", async (t) => {
   const cases = [

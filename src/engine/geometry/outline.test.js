@@ -1,20 +1,13 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { encode } from "../../geo/codec.js";
 import { loadGeodata } from "../state/geodata.js";
 import { buildEdgeIndex } from "./edge-index.js";
 import { createDissolver } from "./outline.js";
 import { buildBaseMap } from "../state/basemaps.js";
-import { makeFixtureRaw } from "../../../tests/browser/fixture/make-raw.js";
+import { makeFixtureRaw, rawOf, square as sq } from "../../../tests/fixtures/geodata.js";
+import { decodePoints } from "../../geo/codec.js";
 
-const sq = (x, y, s = 10) => [[x, y], [x + s, y], [x + s, y + s], [x, y + s]];
-
-// A geodata object holding only the given units: {key: [rings...]}.
-function tinyRaw(units) {
-  const plz = {};
-  for (const [key, rings] of Object.entries(units)) plz[key] = ["", 0, 0, 0, 0, rings[0][0], rings.map(encode), 1];
-  return { W: 100, H: 100, mx0: 0, my1: 0, mk: 1, bl: ["x"], lk: ["y"], plz, aqua: [], rivers: [], roadsP: [], roadsS: [], cities: [] };
-}
+const decodeRing = (s) => decodePoints(s);
 
 // Every edge counted, or inner borders skipped by the border runs.
 const MODES = [
@@ -70,7 +63,7 @@ test("outlines of small groups", async (t) => {
   for (const c of cases) {
     for (const [mode, options] of MODES) {
       await t.test(`${c.name}, ${mode}`, () => {
-        const { rings, loose } = outline(tinyRaw(c.units), c.keys ?? Object.keys(c.units), options);
+        const { rings, loose } = outline(rawOf(c.units), c.keys ?? Object.keys(c.units), options);
         assert.equal(loose, 0);
         assert.deepEqual(rings.map((r) => r.length).sort((a, b) => a - b), c.rings);
       });
@@ -114,9 +107,6 @@ test("an outline fills exactly what its members fill (fixture, every base map)",
   }
 });
 
-import { decodePoints } from "../../geo/codec.js";
-const decodeRing = (s) => decodePoints(s);
-
 test("a loose end can not hang the walk and is reported", () => {
   // a-b-c-d open path plus a closed triangle: the path's edges are dropped.
   const index = {
@@ -147,7 +137,7 @@ test("the vertex table grows when nearly every point is distinct", () => {
   // 2000 squares that share nothing: 8000 distinct points and edges.
   const units = {};
   for (let i = 0; i < 2000; i++) units[`D${String(i).padStart(5, "0")}`] = [sq((i % 50) * 20, Math.floor(i / 50) * 20)];
-  const geo = loadGeodata(tinyRaw(units));
+  const geo = loadGeodata(rawOf(units));
   const index = buildEdgeIndex(geo);
   assert.equal(index.vertexCount, 8000);
   assert.equal(index.edgeCount, 8000);

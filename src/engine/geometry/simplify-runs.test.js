@@ -1,7 +1,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { buildEdgeIndex } from "./edge-index.js";
-import { geoOf } from "../../../tests/fixtures/ring-fixture.js";
+import { geoOf } from "../../../tests/fixtures/geodata.js";
 import { runWeights, keptVertices } from "./simplify-runs.js";
 
 /** Per unit its rings at `tolerance`, as lists of [x, y]. */

@@ -4,7 +4,7 @@ import { levelFor, nextLevel, createOutlineWriter, FINEST } from "./detail-level
 import { buildEdgeIndex } from "../geometry/edge-index.js";
 import { createDissolver } from "../geometry/outline.js";
 import { createPathSink } from "./path-sink.js";
-import { geoOf } from "../../../tests/fixtures/ring-fixture.js";
+import { geoOf } from "../../../tests/fixtures/geodata.js";
 
 test("the level is the coarsest power of two within half a screen pixel", () => {
   const cases = [

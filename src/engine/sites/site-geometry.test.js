@@ -1,8 +1,9 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { encode, PLANE } from "../../geo/codec.js";
+import { PLANE } from "../../geo/codec.js";
 import { loadGeodata } from "../state/geodata.js";
 import { radiusCircle, plzAt, sitePoint, symbolPath, symbolBox } from "./site-geometry.js";
+import { rawOf, square, unitEntry } from "../../../tests/fixtures/geodata.js";
 
 // Independent of the module: the plane's inverse projection and the
 // haversine distance on the 6,371 km sphere.
@@ -35,14 +36,11 @@ test("radius circle: every corner lies the radius away on the ground, taller tha
 
 // Two units side by side: "D11111" a square 0..100 with a hole 40..60,
 // "A2222" a square 100..200 filling nothing else; "C3333" inside the hole.
-const ring = (x0, y0, x1, y1) => encode([[x0, y0], [x1, y0], [x1, y1], [x0, y1]]);
-const RAW = {
-  plz: {
-    D11111: ["Eins", 0, 0, 0, 0, [20, 20], [ring(0, 0, 100, 100), ring(40, 40, 60, 60)], 1],
-    A2222: ["Zwei", 0, 0, 0, 0, [150, 50], [ring(100, 0, 200, 100)], 1],
-    C3333: ["Drei", 0, 0, 0, 0, [50, 50], [ring(40, 40, 60, 60)], 1],
-  },
-};
+const RAW = rawOf({
+  D11111: unitEntry([square(0, 0, 100), square(40, 40, 20)], { name: "Eins", label: [20, 20] }),
+  A2222: unitEntry([square(100, 0, 100)], { name: "Zwei", label: [150, 50] }),
+  C3333: unitEntry([square(40, 40, 20)], { name: "Drei", label: [50, 50] }),
+});
 
 test("postal code under a point: holes are no part of a unit, switched-off countries have none", () => {
   const geo = loadGeodata(RAW);

@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { loadGeodata } from "./geodata.js";
 import { buildBaseMap, BASEMAP_IDS } from "./basemaps.js";
-import { makeFixtureRaw } from "../../../tests/browser/fixture/make-raw.js";
+import { makeFixtureRaw } from "../../../tests/fixtures/geodata.js";
 
 const raw = makeFixtureRaw();
 const geo = loadGeodata(raw);

@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { loadGeodata, decodeLayer } from "./geodata.js";
 import { decodePoints, encode } from "../../geo/codec.js";
-import { makeFixtureRaw } from "../../../tests/browser/fixture/make-raw.js";
+import { makeFixtureRaw, rawOf, unitEntry } from "../../../tests/fixtures/geodata.js";
 
 // Expectations from the codec's point decoder, one text at a time; the
 // loader decodes all texts in one pass into one array.
@@ -39,7 +39,10 @@ test("texts of very different lengths, steps across zero and points off the plan
     ["a ring of large points after a small one", [[[1, 1], [2, 1], [2, 2]], [[70000, 90000], [70100, 90000], [70100, 90100], [70000, 90100]]]],
   ];
   for (const [label, rings] of cases) {
-    const raw = { bl: [], lk: [], plz: { D01067: ["A", 0, 0, 0, 0.0, [3, 3], rings.map(encode)], D01069: ["B", 0, 0, 0, 0.0, [1, 1], [encode([[9, 9], [19, 9], [19, 19]])]] } };
+    const raw = rawOf({
+      D01067: unitEntry(rings, { name: "A", label: [3, 3] }),
+      D01069: unitEntry([[[9, 9], [19, 9], [19, 19]]], { name: "B", label: [1, 1] }),
+    });
     const geo = loadGeodata(raw);
     assert.deepEqual(ringsOf(geo, 0), rings, label);
     assert.deepEqual(ringsOf(geo, 1), [[[9, 9], [19, 9], [19, 19]]], `${label}: the unit after`);
