@@ -1,32 +1,19 @@
 // The table view under the map: one row per drawn unit of the base map and
 // one per territory, with "Gebiet zuordnen", value, description and colour.
-//
-// At the finest base map there are over 13,000 rows with four fields each;
-// laying out even two thousand rows of fields takes about a second. The
-// list is therefore windowed: only the rows in and around the visible part
-// of the scrolling table exist, between two spacer rows that keep the
-// scroll height. The territory rows (first) and the rows of selected units
-// are always built, at their places in the list, so that whatever sorts the
-// rows into territories and selection (the shell's view tabs) finds all of
-// them; hidden territory rows take no room, which the window allows for.
+// The list is windowed (table-window.js): only the rows in and around the
+// visible part of the scrolling table exist, between spacer rows that keep
+// the scroll height; hidden territory rows take no room, which the window
+// allows for.
 import { setData, unitData, territoryData } from "../state/unit-data.js";
 import { territoryIdOfKey } from "../state/territories.js";
-import { normaliseColour } from "../state/colours.js";
 import { parseValue, formatNumber } from "../io/numbers.js";
 import { applyAssignments, assignmentNotice } from "./table-assign.js";
+import { filterRows, rowCountText, windowRange, pinnedKeys, builtPositions, bodyLayout, pendingEntries } from "./table-window.js";
+import { rowElement, spacer } from "./table-rows.js";
 import { $ } from "../../common/dom.js";
 import { fmtInt } from "../../common/numbers.js";
 
 const G = globalThis;
-
-// Rows built above and below the visible part while windowed.
-const OVERSCAN = 30;
-// Selected units whose rows are always built, at most; a larger selection
-// shows through the window alone.
-const PIN_LIMIT = 500;
-// Shown by a colour field of a unit without a colour of its own.
-const NO_COLOUR = "#c8ccd2";
-const COLUMNS = ["gebiet", "wert", "beschreibung", "farbe"];
 
 export function installTableView(engine) {
   let open = false;
@@ -73,20 +60,10 @@ export function installTableView(engine) {
   }
 
   function applyFilter() {
-    const f = filterText.trim().toLowerCase();
-    shownRows = f ? rows.filter((r) => r.lower.includes(f)) : rows;
-    indexOfKey = new Map();
-    territoryCount = 0;
-    for (let i = 0; i < shownRows.length; i++) {
-      indexOfKey.set(shownRows[i].key, i);
-      if (shownRows[i].territory) territoryCount = i + 1;
-    }
+    let filtered;
+    ({ shown: shownRows, indexOfKey, territoryCount, filtered } = filterRows(rows, filterText));
     const count = $("utCount");
-    if (count) {
-      count.textContent = f
-        ? `${fmtInt.format(shownRows.length)} / ${fmtInt.format(rows.length)} Zeilen`
-        : `${fmtInt.format(rows.length)} Zeilen`;
-    }
+    if (count) count.textContent = rowCountText(shownRows.length, rows.length, filtered);
   }
 
   function dataOf(row) {
@@ -99,60 +76,8 @@ export function installTableView(engine) {
     return unitData(st, row.key, g === undefined ? [] : engine.base.plzLists[g]);
   }
 
-  function textField(column, value, placeholder) {
-    const input = document.createElement("input");
-    input.type = "text";
-    input.value = value;
-    input.dataset.col = column;
-    if (placeholder) input.placeholder = placeholder;
-    return input;
-  }
-
-  function rowElement(row) {
-    const d = dataOf(row);
-    const tr = document.createElement("tr");
-    tr.dataset.k = row.key;
-    if (pending.has(row.key)) tr.className = "pend";
-    const nm = document.createElement("td");
-    nm.className = "nm";
-    nm.title = row.name;
-    nm.append(row.name || "–");
-    const meta = document.createElement("span");
-    if (row.territory) {
-      meta.className = "geb-badge";
-      meta.textContent = ` GEBIET · ${fmtInt.format(row.count)} PLZ`;
-    } else {
-      meta.className = "hint";
-      meta.textContent = row.count > 1 ? ` · ${fmtInt.format(row.count)} PLZ` : "";
-    }
-    nm.append(meta);
-    const cells = [nm];
-    for (const col of COLUMNS) {
-      const td = document.createElement("td");
-      if (col === "gebiet") td.append(textField(col, pending.get(row.key) ?? "", row.territory ? "umbenennen…" : ""));
-      else if (col === "wert") td.append(textField(col, formatNumber(d.wert), ""));
-      else if (col === "beschreibung") td.append(textField(col, d.beschreibung ?? "", ""));
-      else {
-        const c = document.createElement("input");
-        c.type = "color";
-        c.dataset.col = col;
-        c.value = normaliseColour(d.farbe ?? "") ?? NO_COLOUR;
-        c.title = d.farbe ? d.farbe : "neutral";
-        td.append(c);
-      }
-      cells.push(td);
-    }
-    tr.append(...cells);
-    return tr;
-  }
-
   // Rows built for the window alone, not because they are always built.
   let windowRows = new WeakSet();
-  function pinnedKeys() {
-    const keys = new Set(engine.selection.size > PIN_LIMIT ? [] : engine.selection);
-    for (let i = 0; i < territoryCount; i++) keys.add(shownRows[i].key);
-    return keys;
-  }
 
   // The studio's view tabs hide rows by their inline display. A view that
   // hides window rows shows only the rows that are always built (the
@@ -176,33 +101,14 @@ export function installTableView(engine) {
   });
   if (body()) rowStyles.observe(body(), { subtree: true, attributes: true, attributeFilter: ["style"] });
 
-  function spacer(height) {
-    const tr = document.createElement("tr");
-    tr.className = "utSpacer";
-    tr.setAttribute("aria-hidden", "true");
-    const td = document.createElement("td");
-    td.colSpan = 5;
-    td.style.height = `${height}px`;
-    td.style.padding = "0";
-    td.style.border = "0";
-    tr.append(td);
-    return tr;
-  }
-
   function visibleRange() {
-    const n = shownRows.length;
     const sc = scroller();
-    const h = rowHeight || 26;
     const headH = $("unitTable")?.tHead?.offsetHeight ?? 0;
     // The territory rows stand first and are always built; a view that
     // hides them leaves them no height, so the unit rows begin after
     // whatever room they really take.
     const top = Math.max(0, (sc?.scrollTop ?? 0) - headH - territoryHeight());
-    const viewH = sc?.clientHeight || 300;
-    const T = territoryCount;
-    const from = Math.min(n, T + Math.max(0, Math.floor(top / h) - OVERSCAN));
-    const to = Math.min(n, T + Math.ceil((top + viewH) / h) + OVERSCAN);
-    return [from, to];
+    return windowRange({ count: shownRows.length, territoryCount, top, viewHeight: sc?.clientHeight || 300, rowHeight: rowHeight || 26 });
   }
 
   /** The room the built territory rows take now (none when hidden). */
@@ -220,22 +126,6 @@ export function installTableView(engine) {
     return sum;
   }
 
-  /** Ascending positions to build: the territories, the window, the selection. */
-  function builtPositions(from, to) {
-    const out = [];
-    for (let i = 0; i < Math.min(territoryCount, from); i++) out.push(i);
-    for (let i = from; i < to; i++) out.push(i);
-    const sel = engine.selection;
-    if (sel.size > PIN_LIMIT) return out;
-    const extra = [];
-    for (const key of sel) {
-      const i = indexOfKey.get(key);
-      if (i !== undefined && i >= territoryCount && (i < from || i >= to)) extra.push(i);
-    }
-    if (!extra.length) return out;
-    return out.concat(extra).sort((a, b) => a - b);
-  }
-
   // Every rendering replaces the rows; a field being edited keeps focus
   // and caret across it.
   function render() {
@@ -245,19 +135,17 @@ export function installTableView(engine) {
     const [from, to] = visibleRange();
     windowFrom = from;
     windowTo = to;
-    const out = [];
     const h = rowHeight || 26;
-    let next = 0; // the first position not yet built or spaced
-    const pinned = pinnedKeys();
+    const pinned = pinnedKeys(engine.selection, shownRows, territoryCount);
     windowRows = new WeakSet();
-    for (const i of builtPositions(from, to)) {
-      if (i > next) out.push(spacer((i - next) * h));
-      const tr = rowElement(shownRows[i]);
-      if (!pinned.has(shownRows[i].key)) windowRows.add(tr);
-      out.push(tr);
-      next = i + 1;
-    }
-    if (next < shownRows.length) out.push(spacer((shownRows.length - next) * h));
+    const positions = builtPositions(from, to, territoryCount, engine.selection, indexOfKey);
+    const out = bodyLayout(positions, shownRows.length).map((part) => {
+      if (typeof part !== "number") return spacer(part.gap * h);
+      const row = shownRows[part];
+      const tr = rowElement(row, dataOf(row), pending.get(row.key));
+      if (!pinned.has(row.key)) windowRows.add(tr);
+      return tr;
+    });
     tb.replaceChildren(...out);
     if (!rowHeight) {
       const first = tb.querySelector("tr[data-k]");
@@ -370,12 +258,7 @@ export function installTableView(engine) {
       G.k("Keine offenen Zuordnungen – zuerst Namen in die Spalte „Gebiet zuordnen“ eintragen.", true);
       return;
     }
-    // In row order: territories first, then the units as listed.
-    const order = new Map((rows ?? []).map((r, i) => [r.key, i]));
-    const entries = [...pending]
-      .filter(([key]) => engine.isDrawn(key))
-      .sort((a, b) => (order.get(a[0]) ?? 0) - (order.get(b[0]) ?? 0))
-      .map(([key, name]) => ({ key, name }));
+    const entries = pendingEntries(pending, rows ?? [], (key) => engine.isDrawn(key));
     const b = engine.base;
     const unitPlzs = (key) => {
       const g = b.groupOf.get(key);
