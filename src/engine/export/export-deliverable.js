@@ -4,6 +4,7 @@
 import { hostBridge, invokeHost } from "../host-bridge.js";
 import { canonicalState } from "../state/canonical.js";
 import { $ } from "../../common/dom.js";
+import { deliverableSaved } from "./texts.js";
 
 const G = globalThis;
 
@@ -32,7 +33,7 @@ export function installDeliverable(engine) {
     try {
       const path = await invokeHost("export_deliverable", { stateJson: bakedJson(engine.state) });
       // null: the user cancelled the save dialog, which is no failure.
-      if (typeof path === "string" && path) G.k(`Deliverable gespeichert: ${path}`);
+      if (typeof path === "string" && path) G.k(deliverableSaved(path));
     } catch (e) {
       // The host rejects with one German text meant to be shown as it is.
       G.k(typeof e === "string" ? e : e?.message || String(e), true);

@@ -13,6 +13,7 @@ import { legendOverlay } from "./export-legend.js";
 import { browserDownload, handOut } from "./export-download.js";
 import { installDeliverable } from "./export-deliverable.js";
 import { $ } from "../../common/dom.js";
+import { exportFailed, PNG_IN_PROGRESS, projectUnreadable, projectLoaded } from "./texts.js";
 
 const G = globalThis;
 const XLSX_TYPE = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
@@ -52,7 +53,7 @@ export function installExportPanel(engine) {
       try {
         await fn();
       } catch (e) {
-        G.k(`Export fehlgeschlagen: ${e?.message || String(e)}`, true);
+        G.k(exportFailed(e?.message || String(e)), true);
       }
     });
 
@@ -63,7 +64,7 @@ export function installExportPanel(engine) {
     try {
       const scale = pngScaleOf($("pngScale"));
       // Drawing the finest base map takes seconds: the notice shows first.
-      G.k("PNG wird erstellt …");
+      G.k(PNG_IN_PROGRESS);
       await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
       const doc = mapDocument(engine);
       const blob = await svgToPng(doc.text, doc.width, doc.height, scale, doc.background);
@@ -91,13 +92,12 @@ export function installExportPanel(engine) {
     try {
       loaded = readProjectFile(await file.text(), engine.lookup);
     } catch (err) {
-      G.k(`„${file.name}“: ${err?.message || String(err)} Der Arbeitsstand bleibt unverändert.`, true);
+      G.k(projectUnreadable(file.name, err?.message || String(err)), true);
       return;
     }
     engine.replaceWhole(loaded.state, []);
     G.fitView();
-    const notes = loaded.warnings.length ? ` Hinweise: ${loaded.warnings.join(" ")}` : "";
-    G.k(`Projekt „${file.name}“ geladen.${notes}`);
+    G.k(projectLoaded(file.name, loaded.warnings));
   });
 
   installDeliverable(engine);

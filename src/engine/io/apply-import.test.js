@@ -5,7 +5,8 @@ import { createPlzLookup } from "../state/lookup.js";
 import { createTerritory } from "../state/territories.js";
 import { validateState } from "../state/validate.js";
 import { RAW_FIXTURE } from "../../../tests/fixtures/geodata.js";
-import { applyImport, importNotice } from "./apply-import.js";
+import { applyImport } from "./apply-import.js";
+import { importNotice } from "./texts.js";
 import { parsePastedText } from "./import-rows.js";
 
 const lookup = createPlzLookup(RAW_FIXTURE);

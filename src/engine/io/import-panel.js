@@ -3,7 +3,8 @@
 // ends in the same rows and the same applyImport; an import that yields no
 // usable row changes nothing.
 import { parsePastedText, parseImportFile, parsePipelineAnswer, expectedColumns } from "./import-rows.js";
-import { applyImport, importNotice } from "./apply-import.js";
+import { applyImport } from "./apply-import.js";
+import { importNotice, NOTHING_TO_IMPORT, fileNotSupported, clearQuestion, cleared } from "./texts.js";
 import { clearValues, clearDescriptions } from "../state/unit-data.js";
 import { hostBridge, invokeHost } from "../host-bridge.js";
 import { $ } from "../../common/dom.js";
@@ -66,7 +67,7 @@ export function installImportPanel(engine) {
   function importPasted() {
     const text = $("impText")?.value ?? "";
     if (!text.trim()) {
-      G.k("Nichts zu importieren – zuerst Zellen aus Excel in das Feld einfügen.", true);
+      G.k(NOTHING_TO_IMPORT, true);
       return;
     }
     try {
@@ -81,7 +82,7 @@ export function installImportPanel(engine) {
   async function importFile(file) {
     if (!file) return;
     if (!FILE_TYPES.test(file.name)) {
-      G.k(`„${file.name}“ wird nicht unterstützt – bitte .xlsx, .csv, .txt oder .tsv.`, true);
+      G.k(fileNotSupported(file.name), true);
       return;
     }
     try {
@@ -94,11 +95,10 @@ export function installImportPanel(engine) {
 
   async function clearAll(what) {
     const values = what === "wert";
-    const question = values ? "Alle Werte leeren?" : "Alle Beschreibungen leeren?";
-    if (!(await G.confirm(question))) return;
+    if (!(await G.confirm(clearQuestion(values)))) return;
     const next = values ? clearValues(engine.state) : clearDescriptions(engine.state);
     engine.commit(next, { repaint: true });
-    G.k(values ? "Alle Werte geleert." : "Alle Beschreibungen geleert.", false);
+    G.k(cleared(values), false);
   }
 
   async function importViaPipeline(button) {

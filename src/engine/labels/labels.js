@@ -17,6 +17,7 @@ import { labelLines } from "./label-text.js";
 import { placeLabels, LINE_EM } from "./label-placement.js";
 import { sitePoint, symbolBox } from "../sites/site-geometry.js";
 import { $, SVG_NS } from "../../common/dom.js";
+import { NO_LABEL_MOVED, LABELS_RESET } from "./texts.js";
 
 const G = globalThis;
 
@@ -302,11 +303,11 @@ export function installLabels(engine) {
   on("lblColor", "change", colourChanged);
   on("btnLblReset", "click", () => {
     if (!Object.keys(engine.state.beschriftungPos).length) {
-      G.k("Keine Beschriftung wurde verschoben.");
+      G.k(NO_LABEL_MOVED);
       return;
     }
     engine.commit(resetLabelPositions(engine.state));
-    G.k("Beschriftungen stehen wieder an ihrem Platz.");
+    G.k(LABELS_RESET);
   });
 
   function controlsFromState() {

@@ -5,7 +5,7 @@
 // through; the engine listens on the field in the bubbling phase.
 import { PREFIX_COUNTRY } from "../state/keys.js";
 import { $ } from "../../common/dom.js";
-import { fmtInt } from "../../common/numbers.js";
+import { foundNames, nothingFound, onNoShownArea, areasSelected } from "./texts.js";
 
 const G = globalThis;
 
@@ -132,24 +132,22 @@ export function installSearchField(engine) {
       }
     }
     for (const key of drawnUnitsOf(indices)) keys.add(key);
-    const shown = names.slice(0, 3).join(", ") + (names.length > 3 ? ` und ${fmtInt.format(names.length - 3)} weitere` : "");
-    return { what: shown, indices, keys };
+    return { what: foundNames(names), indices, keys };
   }
 
   function search(text) {
     const found = find(text);
     if (!found) {
-      G.k(`Nichts gefunden: ${text}`);
+      G.k(nothingFound(text));
       return;
     }
     engine.zoomToPlz(found.indices.map((i) => geo.keys[i]));
     if (!found.keys.size) {
-      G.k(`${found.what}: liegt auf keiner gezeigten Fläche.`);
+      G.k(onNoShownArea(found.what));
       return;
     }
     engine.selectKeys([...found.keys], "replace");
-    const n = found.keys.size;
-    G.k(`${found.what}: ${fmtInt.format(n)} ${n === 1 ? "Fläche" : "Flächen"} ausgewählt.`);
+    G.k(areasSelected(found.what, found.keys.size));
   }
 
   $("suche").addEventListener("keydown", (e) => {

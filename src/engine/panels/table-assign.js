@@ -3,7 +3,6 @@
 // "Nord" that unit rows with that name then join, rather than the units
 // forming a "Nord" of their own into which the renamed one would merge.
 import { createTerritory, addToTerritory, mergeTerritory, updateTerritory, territoryByName, territoryIdOfKey, nameKey } from "../state/territories.js";
-import { fmtInt } from "../../common/numbers.js";
 
 /**
  * @param {object} state the map state
@@ -50,15 +49,4 @@ export function applyAssignments(state, entries, unitPlzs) {
     }
   }
   return { state: next, counts };
-}
-
-/** The notice after applying, or null when nothing changed. */
-export function assignmentNotice(counts) {
-  const parts = [];
-  const n = (c, one, many) => `${fmtInt.format(c)} ${c === 1 ? one : many}`;
-  if (counts.neu) parts.push(n(counts.neu, "neues Gebiet", "neue Gebiete"));
-  if (counts.erweitert) parts.push(n(counts.erweitert, "Gebiet erweitert", "Gebiete erweitert"));
-  if (counts.umbenannt) parts.push(n(counts.umbenannt, "Gebiet umbenannt", "Gebiete umbenannt"));
-  if (counts.verschmolzen) parts.push(n(counts.verschmolzen, "Gebiet verschmolzen", "Gebiete verschmolzen"));
-  return parts.length ? "Gebiete aus Spalte gebildet: " + parts.join(", ") + "." : null;
 }

@@ -2,7 +2,8 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { defaultState } from "../state/defaults.js";
 import { createTerritory } from "../state/territories.js";
-import { applyAssignments, assignmentNotice } from "./table-assign.js";
+import { applyAssignments } from "./table-assign.js";
+import { assignmentNotice } from "./texts.js";
 
 // Units of a pretend base map: key -> postal keys.
 const UNITS = { "D10": ["D10115", "D10178"], "D80": ["D80331"], "D01": ["D01067"], "A10": ["A1010"] };

@@ -7,11 +7,11 @@
 import { setData, unitData, territoryData } from "../state/unit-data.js";
 import { territoryIdOfKey } from "../state/territories.js";
 import { parseValue, formatNumber } from "../io/numbers.js";
-import { applyAssignments, assignmentNotice } from "./table-assign.js";
+import { applyAssignments } from "./table-assign.js";
 import { filterRows, rowCountText, windowRange, pinnedKeys, builtPositions, bodyLayout, pendingEntries } from "./table-window.js";
 import { rowElement, spacer } from "./table-rows.js";
 import { $ } from "../../common/dom.js";
-import { fmtInt } from "../../common/numbers.js";
+import { notANumber, NO_PENDING_TO_APPLY, NAMES_UNCHANGED, pendingDiscarded, assignmentNotice } from "./texts.js";
 
 const G = globalThis;
 
@@ -218,7 +218,7 @@ export function installTableView(engine) {
       if (col === "wert") {
         const n = parseValue(el.value);
         if (n === undefined) {
-          G.k(`„${el.value.trim()}“ ist keine Zahl – der Wert bleibt unverändert (Dezimalkomma erlaubt, z.B. 12345,67).`, true);
+          G.k(notANumber(el.value.trim()), true);
           el.value = formatNumber(dataOf(row).wert);
           return;
         }
@@ -255,7 +255,7 @@ export function installTableView(engine) {
 
   function applyColumn() {
     if (!pending.size) {
-      G.k("Keine offenen Zuordnungen – zuerst Namen in die Spalte „Gebiet zuordnen“ eintragen.", true);
+      G.k(NO_PENDING_TO_APPLY, true);
       return;
     }
     const entries = pendingEntries(pending, rows ?? [], (key) => engine.isDrawn(key));
@@ -275,14 +275,14 @@ export function installTableView(engine) {
     const text = assignmentNotice(r.counts);
     if (r.state !== engine.state) engine.commit(r.state, { territories: true });
     else render();
-    G.k(text ?? "Keine Änderung: die Namen entsprechen schon den Gebieten.", false);
+    G.k(text ?? NAMES_UNCHANGED, false);
   }
 
   function clearColumn() {
     const n = pending.size;
     pending.clear();
     render();
-    G.k(n ? `${fmtInt.format(n)} offene Zuordnung${n === 1 ? "" : "en"} verworfen.` : "Keine offenen Zuordnungen.", false);
+    G.k(pendingDiscarded(n), false);
   }
 
   // ---- wiring ---------------------------------------------------------------

@@ -11,15 +11,10 @@ import {
 } from "../state/index.js";
 import { $ } from "../../common/dom.js";
 import { fmtInt } from "../../common/numbers.js";
-
-const NOTHING_SELECTED = "Keine Flächen ausgewählt – zuerst Flächen markieren.";
-
-function takenNotice(r) {
-  const parts = [];
-  if (r.taken) parts.push(`${fmtInt.format(r.taken)} PLZ aus anderen Gebieten übernommen`);
-  if (r.removed.length) parts.push(`aufgelöst: ${r.removed.join(", ")}`);
-  return parts.length ? " (" + parts.join("; ") + ")" : "";
-}
+import {
+  NOTHING_SELECTED, NO_TERRITORY_CHOSEN, NO_PLZ_OF_TERRITORY, NO_TERRITORIES, ALL_TERRITORIES_DISSOLVED,
+  territoryCreated, territoryExtended, plzRemoved, territoryDissolved, dissolveAllQuestion,
+} from "./texts.js";
 
 function setStatus(gebiete) {
   let plz = 0;
@@ -64,7 +59,7 @@ export function installTerritoryPanel(engine) {
 
   function current() {
     const t = engine.state.gebiete.find((x) => x.id === currentId);
-    if (!t) G.k("Zuerst ein Gebiet in der Liste anklicken.", true);
+    if (!t) G.k(NO_TERRITORY_CHOSEN, true);
     return t;
   }
 
@@ -83,7 +78,7 @@ export function installTerritoryPanel(engine) {
     engine.commit(r.state, { territories: true, selection: [] });
     // A chosen colour holds for one territory; the next gets the palette's.
     colour.offer(r.state.gebiete, { fresh: true });
-    G.k(`Gebiet „${r.territory.name}“ angelegt: ${sizeText(r.territory.plzs.length)}${takenNotice(r)}.`);
+    G.k(territoryCreated(r));
   }));
 
   on("btnGebAddSel", guarded(() => {
@@ -98,7 +93,7 @@ export function installTerritoryPanel(engine) {
     }
     const r = addToTerritory(engine.state, t.id, plzs);
     engine.commit(r.state, { territories: true, selection: [own] });
-    G.k(`„${t.name}“: ${sizeText(r.territory.plzs.length)}${takenNotice(r)}.`);
+    G.k(territoryExtended(t.name, r));
   }));
 
   on("btnGebRemoveSel", guarded(() => {
@@ -106,11 +101,11 @@ export function installTerritoryPanel(engine) {
     if (!t) return;
     const r = removeFromTerritory(engine.state, t.id, engine.selectedPlzs());
     if (!r.count) {
-      G.k("Die Auswahl enthält keine PLZ dieses Gebiets.");
+      G.k(NO_PLZ_OF_TERRITORY);
       return;
     }
     engine.commit(r.state, { territories: true, selection: [] });
-    G.k(`${fmtInt.format(r.count)} PLZ aus „${t.name}“ entfernt.`);
+    G.k(plzRemoved(r.count, t.name));
   }));
 
   on("btnGebZoom", () => {
@@ -129,16 +124,16 @@ export function installTerritoryPanel(engine) {
     const t = current();
     if (!t) return;
     engine.commit(deleteTerritory(engine.state, t.id), { territories: true });
-    G.k(`Gebiet „${t.name}“ aufgelöst.`);
+    G.k(territoryDissolved(t.name));
   }));
   on("btnGebReset", guarded(async () => {
     const n = engine.state.gebiete.length;
     if (!n) {
-      G.k("Es gibt keine Gebiete.");
+      G.k(NO_TERRITORIES);
       return;
     }
-    if (!(await confirm(`Alle ${n} Gebiete auflösen? Die Karte zeigt wieder die Flächen der Basiskarte.`))) return;
+    if (!(await confirm(dissolveAllQuestion(n)))) return;
     engine.commit(dissolveAllTerritories(engine.state), { territories: true });
-    G.k("Alle Gebiete aufgelöst.");
+    G.k(ALL_TERRITORIES_DISSOLVED);
   }));
 }

@@ -5,7 +5,7 @@
 import { parseValue, formatNumber } from "../io/numbers.js";
 import { normaliseColour } from "../state/colours.js";
 import { $ } from "../../common/dom.js";
-
+import { UNIT_NOT_ON_MAP, VALUE_NOT_A_NUMBER } from "./texts.js";
 
 /**
  * @param {object} api
@@ -22,7 +22,7 @@ export function createUnitDialog({ describe, apply, report }) {
   function open(key) {
     const item = describe(String(key ?? ""));
     if (!item) {
-      report("Diese Fläche ist nicht auf der Karte.", true);
+      report(UNIT_NOT_ON_MAP, true);
       return;
     }
     openKey = String(key);
@@ -44,7 +44,7 @@ export function createUnitDialog({ describe, apply, report }) {
     if (openKey === null || !$("dlgUnit").open) return;
     const wert = parseValue($("duWert").value);
     if (wert === undefined) {
-      report("Der Wert ist keine Zahl (Beispiel: 12345,67).", true);
+      report(VALUE_NOT_A_NUMBER, true);
       return;
     }
     const fields = {

@@ -9,6 +9,7 @@ import { updateSite, updateGroup } from "../state/sites.js";
 import { SYMBOLS, RANGES } from "../state/defaults.js";
 import { readSiteFields } from "./site-fields.js";
 import { guarded } from "../guarded.js";
+import { SITE_GONE, GROUP_GONE, SITE_CHANGED, GROUP_CHANGED } from "./texts.js";
 import { $ } from "../../common/dom.js";
 
 const G = globalThis;
@@ -29,7 +30,7 @@ export function createSiteDialogs(engine, on) {
   function openSite(id) {
     const site = engine.state.orte.find((s) => s.id === Number(id));
     if (!site) {
-      G.k("Diesen Standort gibt es nicht mehr.", true);
+      G.k(SITE_GONE, true);
       return;
     }
     siteId = site.id;
@@ -56,13 +57,13 @@ export function createSiteDialogs(engine, on) {
     const next = updateSite(engine.state, siteId, patch);
     siteId = null;
     $("dlgSo").close();
-    on.apply(next, "Standort geändert.");
+    on.apply(next, SITE_CHANGED);
   }
 
   function openGroup(id) {
     const group = engine.state.gruppen.find((g) => g.id === Number(id));
     if (!group) {
-      G.k("Diese Gruppe gibt es nicht mehr.", true);
+      G.k(GROUP_GONE, true);
       return;
     }
     groupId = group.id;
@@ -87,7 +88,7 @@ export function createSiteDialogs(engine, on) {
     const next = updateGroup(engine.state, groupId, patch);
     groupId = null;
     $("dlgGrp").close();
-    on.apply(next, "Gruppe geändert.");
+    on.apply(next, GROUP_CHANGED);
   }
 
   $("dsOk").addEventListener("click", guarded(applySite));

@@ -5,7 +5,10 @@
 // reader gives the value or a German notice saying what is wrong.
 import { toPostalKey } from "../state/keys.js";
 import { parseNumber } from "../io/numbers.js";
-import { fmtInt } from "../../common/numbers.js";
+import {
+  plzUnknown, plzAmbiguous, notAPlz, LONGITUDE, LATITUDE, degreesNotANumber, degreesOutOfRange, COORDINATES_TOGETHER,
+  radiusInvalid, radiusTooLarge,
+} from "./texts.js";
 
 /** @returns {{key: string} | {error: string}} key "" for an empty field */
 export function readPlz(text, lookup) {
@@ -13,26 +16,26 @@ export function readPlz(text, lookup) {
   if (!t) return { key: "" };
   const r = toPostalKey(t, lookup.hasPlz);
   if (r.key) return { key: r.key };
-  if (r.error === "unbekannt") return { error: `Die Postleitzahl „${t}“ gibt es in den Kartendaten nicht.` };
-  if (r.error === "mehrdeutig") return { error: `„${t}“ gibt es in Österreich und in der Schweiz – bitte „A-${t}“ oder „CH-${t}“ schreiben.` };
-  return { error: `„${t}“ ist keine Postleitzahl (Beispiele: 10115, A-1010, CH-8001).` };
+  if (r.error === "unbekannt") return { error: plzUnknown(t) };
+  if (r.error === "mehrdeutig") return { error: plzAmbiguous(t) };
+  return { error: notAPlz(t) };
 }
 
 function degrees(text, what, limit) {
   const t = String(text ?? "").trim();
   const n = parseNumber(t);
-  if (n === undefined) return { error: `${what} „${t}“ ist keine Zahl (Beispiel: 13,405).` };
-  if (n !== null && Math.abs(n) > limit) return { error: `${what} ${t} liegt außerhalb von ±${limit}°.` };
+  if (n === undefined) return { error: degreesNotANumber(what, t) };
+  if (n !== null && Math.abs(n) > limit) return { error: degreesOutOfRange(what, t, limit) };
   return { value: n };
 }
 
 /** @returns {{lon: number|null, lat: number|null} | {error: string}} both null when both fields are empty */
 export function readCoordinates(lonText, latText) {
-  const lon = degrees(lonText, "Der Längengrad", 180);
+  const lon = degrees(lonText, LONGITUDE, 180);
   if (lon.error) return lon;
-  const lat = degrees(latText, "Der Breitengrad", 90);
+  const lat = degrees(latText, LATITUDE, 90);
   if (lat.error) return lat;
-  if ((lon.value === null) !== (lat.value === null)) return { error: "Längen- und Breitengrad nur zusammen angeben." };
+  if ((lon.value === null) !== (lat.value === null)) return { error: COORDINATES_TOGETHER };
   return { lon: lon.value, lat: lat.value };
 }
 
@@ -43,8 +46,8 @@ export const MAX_RADIUS_KM = 2000;
 export function readRadius(text) {
   const t = String(text ?? "").trim();
   const n = parseNumber(t);
-  if (n === undefined || (n !== null && n < 0)) return { error: `Der Umkreis „${t}“ ist keine gültige Zahl in km (Beispiel: 25 oder 12,5).` };
-  if (n > MAX_RADIUS_KM) return { error: `Der Umkreis ${t} km ist größer als ${fmtInt.format(MAX_RADIUS_KM)} km.` };
+  if (n === undefined || (n !== null && n < 0)) return { error: radiusInvalid(t) };
+  if (n > MAX_RADIUS_KM) return { error: radiusTooLarge(t, MAX_RADIUS_KM) };
   return { value: n || null };
 }
 

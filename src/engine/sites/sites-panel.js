@@ -22,13 +22,16 @@ import { guarded } from "../guarded.js";
 import { shortLabel } from "../labels/label-text.js";
 import { $ } from "../../common/dom.js";
 import { fmtInt } from "../../common/numbers.js";
+import {
+  plural, NO_GROUP_CHOSEN, NO_SITE_CHOSEN, NO_POSITION_GIVEN, NO_SITE_POSITION, NO_SITES, AT_COORDINATES, OFF_MAP,
+  siteAdded, groupAdded, groupDeleted, siteDeleted, deleteAllSitesQuestion, sitesDeleted, siteCountText,
+} from "./texts.js";
+import { filterNeedle, siteMatches, sitesPerGroup } from "./site-list.js";
 
 const G = globalThis;
 // Half the width of the view that "Zoom" shows around a site without a
 // radius, in map units (about 15 km).
 const ZOOM_HALF = 1500;
-
-const plural = (n, one, many) => `${fmtInt.format(n)} ${n === 1 ? one : many}`;
 
 export function installSites(engine) {
   let currentGroupId = null;
@@ -78,8 +81,7 @@ export function installSites(engine) {
   // ---- lists, counts, status ----------------------------------------------
   function renderGroups() {
     const st = engine.state;
-    const counts = new Map();
-    for (const s of st.orte) counts.set(s.g, (counts.get(s.g) ?? 0) + 1);
+    const counts = sitesPerGroup(st.orte);
     renderRows($("grpListe"), st.gruppen, {
       row: (g) => ({
         id: g.id, colour: g.farbe, name: g.name, meta: String(counts.get(g.id) ?? 0),
@@ -94,17 +96,13 @@ export function installSites(engine) {
     });
   }
 
-  function matches(site, needle, groupNames) {
-    if (!needle) return true;
-    const hay = [siteName(site), site.plz, plzShown(site), groupNames.get(site.g) ?? ""].join("\n").toLocaleLowerCase("de");
-    return hay.includes(needle);
-  }
+  const matches = (site, needle, groupNames) => siteMatches([siteName(site), site.plz, plzShown(site), groupNames.get(site.g) ?? ""], needle);
 
   function renderSites() {
     const st = engine.state;
     const groups = new Map(st.gruppen.map((g) => [g.id, g]));
     const groupNames = new Map(st.gruppen.map((g) => [g.id, g.name]));
-    const needle = $("soFilter").value.trim().toLocaleLowerCase("de");
+    const needle = filterNeedle($("soFilter").value);
     const shown = st.orte.filter((s) => matches(s, needle, groupNames));
     renderRows($("soListe"), shown, {
       row: (s) => ({ id: s.id, colour: groups.get(s.g)?.farbe ?? "#7f8c99", name: siteName(s), meta: plzShown(s), title: tip(s, groups.get(s.g) ?? { name: "" }) }),
@@ -119,7 +117,7 @@ export function installSites(engine) {
       },
     });
     const n = st.orte.length;
-    $("soCount").textContent = needle ? `${fmtInt.format(shown.length)} von ${plural(n, "Standort", "Standorten")}` : plural(n, "Standort", "Standorte");
+    $("soCount").textContent = siteCountText(shown.length, n, !!needle);
   }
 
   function renderStatus() {
@@ -162,13 +160,13 @@ export function installSites(engine) {
   // ---- changes ---------------------------------------------------------------
   function currentGroup() {
     const g = engine.state.gruppen.find((x) => x.id === currentGroupId);
-    if (!g) G.k("Zuerst eine Gruppe in der Liste anklicken.", true);
+    if (!g) G.k(NO_GROUP_CHOSEN, true);
     return g;
   }
 
   function currentSite() {
     const s = engine.state.orte.find((x) => x.id === currentSiteId);
-    if (!s) G.k("Zuerst einen Standort in der Liste anklicken.", true);
+    if (!s) G.k(NO_SITE_CHOSEN, true);
     return s;
   }
 
@@ -176,11 +174,6 @@ export function installSites(engine) {
   function targetGroup(st) {
     const g = st.gruppen.find((x) => x.id === currentGroupId);
     return g ? { state: st, group: g } : ensureGroup(st, DEFAULT_GROUP_NAME);
-  }
-
-  function addNotice(site, group, extra = "") {
-    const hidden = group.sichtbar ? "" : " – die Gruppe ist ausgeblendet";
-    return `Standort „${siteName(site)}“ in „${group.name}“ angelegt${extra}${hidden}.`;
   }
 
   function offPlane([x, y]) {
@@ -194,19 +187,19 @@ export function installSites(engine) {
       return;
     }
     if (!fields.plzKey && fields.lon === null) {
-      G.k("Bitte eine Postleitzahl oder Längen- und Breitengrad angeben.", true);
+      G.k(NO_POSITION_GIVEN, true);
       return;
     }
     const t = targetGroup(engine.state);
     const r = addSite(t.state, { ...fields, g: t.group.id, name: $("soName").value.trim() });
     let extra = "";
-    if (fields.plzKey && fields.lon !== null) extra = " (er steht an den Koordinaten)";
-    if (offPlane(sitePoint(r.site, engine.geo))) extra += " – außerhalb des Kartengebiets";
+    if (fields.plzKey && fields.lon !== null) extra = AT_COORDINATES;
+    if (offPlane(sitePoint(r.site, engine.geo))) extra += OFF_MAP;
     currentGroupId = t.group.id;
     currentSiteId = r.site.id;
     for (const id of ["soPlz", "soName", "soLon", "soLat", "soRadius"]) $(id).value = "";
     engine.commit(r.state);
-    G.k(addNotice(r.site, t.group, extra));
+    G.k(siteAdded(siteName(r.site), t.group, extra));
   }
 
   function placeAt([x, y]) {
@@ -222,7 +215,7 @@ export function installSites(engine) {
       currentGroupId = t.group.id;
       currentSiteId = r.site.id;
       engine.commit(r.state);
-      G.k(addNotice(r.site, t.group));
+      G.k(siteAdded(siteName(r.site), t.group));
     } catch (e) {
       G.k(e?.message || String(e), true);
     } finally {
@@ -234,7 +227,7 @@ export function installSites(engine) {
   function zoomToSite(site) {
     const p = sitePoint(site, engine.geo);
     if (!p) {
-      G.k("Für diesen Standort ist keine Lage bekannt.", true);
+      G.k(NO_SITE_POSITION, true);
       return;
     }
     let box = [p[0] - ZOOM_HALF, p[1] - ZOOM_HALF, p[0] + ZOOM_HALF, p[1] + ZOOM_HALF];
@@ -251,7 +244,7 @@ export function installSites(engine) {
     const r = addGroup(engine.state);
     currentGroupId = r.group.id;
     engine.commit(r.state);
-    G.k(`Gruppe „${r.group.name}“ angelegt – „Bearbeiten“ ändert Name, Symbol und Farbe.`);
+    G.k(groupAdded(r.group.name));
   }));
   on("btnGrpEdit", "click", () => {
     const g = currentGroup();
@@ -264,7 +257,7 @@ export function installSites(engine) {
     if (!g) return;
     const n = engine.state.orte.filter((s) => s.g === g.id).length;
     engine.commit(deleteGroup(engine.state, g.id));
-    G.k(`Gruppe „${g.name}“ gelöscht${n ? ` (mit ${plural(n, "Standort", "Standorten")})` : ""}.`);
+    G.k(groupDeleted(g.name, n));
   }));
 
   on("btnSoAdd", "click", guarded(addFromFields));
@@ -287,18 +280,18 @@ export function installSites(engine) {
     const s = currentSite();
     if (!s) return;
     engine.commit(deleteSite(engine.state, s.id));
-    G.k(`Standort „${siteName(s)}“ gelöscht.`);
+    G.k(siteDeleted(siteName(s)));
   }));
   on("btnSoDelAll", "click", guarded(async () => {
     const n = engine.state.orte.length;
     if (!n) {
-      G.k("Es gibt keine Standorte.");
+      G.k(NO_SITES);
       return;
     }
-    const ok = await G.confirm(`Alle ${plural(n, "Standort", "Standorte")} löschen? Die Gruppen bleiben erhalten.`);
+    const ok = await G.confirm(deleteAllSitesQuestion(n));
     if (!ok) return;
     engine.commit(deleteAllSites(engine.state));
-    G.k(`${plural(n, "Standort", "Standorte")} gelöscht.`);
+    G.k(sitesDeleted(n));
   }));
 
   function display(member, id) {

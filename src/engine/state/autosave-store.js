@@ -1,6 +1,8 @@
 // Writing the working state to web storage: a debounced write, flushed when
 // the page goes away; a refused write (quota, storage switched off) is
 // reported once per session instead of on every change.
+import { autosaveFailed } from "./texts.js";
+
 export const SAVE_DELAY_MS = 400;
 
 /**
@@ -26,7 +28,7 @@ export function createAutosaveStore({ storage, key, text, report, delay = SAVE_D
     } catch (e) {
       if (!reported) {
         reported = true;
-        report(`Der Arbeitsstand konnte nicht automatisch gesichert werden (${e?.name === "QuotaExceededError" ? "Speicher voll" : e?.message || e}). Bitte „💾 Speichern“ verwenden.`);
+        report(autosaveFailed(e));
       }
     }
   }
