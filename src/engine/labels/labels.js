@@ -18,39 +18,12 @@ import { placeLabels, LINE_EM } from "./label-placement.js";
 import { sitePoint, symbolBox } from "../sites/site-geometry.js";
 import { $, SVG_NS } from "../../common/dom.js";
 import { NO_LABEL_MOVED, LABELS_RESET } from "./texts.js";
+import { ringAreas, largestMember, haloFor, symbolObstacles } from "./label-anchors.js";
 
 const G = globalThis;
 
 export const MAX_SHOWN = 1500;
 const RECULL_DELAY_MS = 120;
-
-// The drawn area of every postal-code unit in square map units, from its
-// rings (the stored area figures follow the carrier rule and are no
-// measure of size). Worked out once, the first time a label needs it.
-function ringAreas(geo) {
-  const n = geo.keys.length;
-  const out = new Float64Array(n);
-  for (let i = 0; i < n; i++) {
-    let sum = 0;
-    for (let r = geo.unitRingStart[i]; r < geo.unitRingStart[i + 1]; r++) {
-      const from = geo.ringStart[r], to = geo.ringStart[r + 1];
-      let a = 0;
-      for (let p = from, q = to - 1; p < to; q = p++) {
-        a += geo.coords[2 * q] * geo.coords[2 * p + 1] - geo.coords[2 * p] * geo.coords[2 * q + 1];
-      }
-      sum += Math.abs(a) / 2;
-    }
-    out[i] = sum;
-  }
-  return out;
-}
-
-// Light text gets a dark contour, dark text a light one.
-function haloFor(colour) {
-  const n = parseInt(colour.slice(1), 16);
-  const lum = 0.2126 * ((n >> 16) & 255) + 0.7152 * ((n >> 8) & 255) + 0.0722 * (n & 255);
-  return lum > 140 ? "#0b1118" : "#ffffff";
-}
 
 export function installLabels(engine) {
   const group = engine.groups.labels;
@@ -60,9 +33,9 @@ export function installLabels(engine) {
 
   /** The label point of the largest postal-code area among the members. */
   function anchorOf(members, from, to) {
+    // Worked out once, the first time a label needs it.
     areas ??= ringAreas(geo);
-    let best = members[from];
-    for (let j = from + 1; j < to; j++) if (areas[members[j]] > areas[best]) best = members[j];
+    const best = largestMember(members, from, to, areas);
     return [geo.labelX[best], geo.labelY[best]];
   }
 
@@ -155,10 +128,7 @@ export function installLabels(engine) {
   function visibleCandidates() {
     const v = engine.view;
     const box = v.box;
-    const obstacles = symbols.map(({ x, y, box: b }) => {
-      const sx = (x - box.x) / v.scale, sy = (y - box.y) / v.scale;
-      return [sx + b[0], sy + b[1], sx + b[2], sy + b[3]];
-    });
+    const obstacles = symbolObstacles(symbols, box, v.scale);
     return placeLabels(candidates, { box, unitsPerPx: v.scale, fontPx: engine.state.beschriftung.groesse, limit: MAX_SHOWN, obstacles });
   }
 
