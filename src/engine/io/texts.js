@@ -1,12 +1,10 @@
 // The notice texts of the data import.
-import { fmtInt } from "../../common/numbers.js";
+import { countText as n } from "../../common/numbers.js";
 
 export const NOTHING_TO_IMPORT = "Nichts zu importieren – zuerst Zellen aus Excel in das Feld einfügen.";
 export const fileNotSupported = (name) => `„${name}“ wird nicht unterstützt – bitte .xlsx, .csv, .txt oder .tsv.`;
 export const clearQuestion = (values) => (values ? "Alle Werte leeren?" : "Alle Beschreibungen leeren?");
 export const cleared = (values) => (values ? "Alle Werte geleert." : "Alle Beschreibungen geleert.");
-
-const n = (count, one, many) => `${fmtInt.format(count)} ${count === 1 ? one : many}`;
 
 /**
  * The notice line for an import.

@@ -1,9 +1,7 @@
 // The notice texts of the panels: territories, table view, unit dialog and
 // search field.
-import { fmtInt } from "../../common/numbers.js";
+import { fmtInt, countText as count } from "../../common/numbers.js";
 import { sizeText } from "./territory-list.js";
-
-const count = (c, one, many) => `${fmtInt.format(c)} ${c === 1 ? one : many}`;
 
 // ---- territories -------------------------------------------------------------
 export const NOTHING_SELECTED = "Keine Flächen ausgewählt – zuerst Flächen markieren.";

@@ -21,9 +21,9 @@ import { sitePoint, siteKey, radiusCircle, plzAt } from "./site-geometry.js";
 import { guarded } from "../guarded.js";
 import { shortLabel } from "../labels/label-text.js";
 import { $ } from "../../common/dom.js";
-import { fmtInt } from "../../common/numbers.js";
+import { fmtInt, countText } from "../../common/numbers.js";
 import {
-  plural, NO_GROUP_CHOSEN, NO_SITE_CHOSEN, NO_POSITION_GIVEN, NO_SITE_POSITION, NO_SITES, AT_COORDINATES, OFF_MAP,
+  NO_GROUP_CHOSEN, NO_SITE_CHOSEN, NO_POSITION_GIVEN, NO_SITE_POSITION, NO_SITES, AT_COORDINATES, OFF_MAP,
   siteAdded, groupAdded, groupDeleted, siteDeleted, deleteAllSitesQuestion, sitesDeleted, siteCountText,
 } from "./texts.js";
 import { filterNeedle, siteMatches, sitesPerGroup } from "./site-list.js";
@@ -127,7 +127,7 @@ export function installSites(engine) {
     const b1 = document.createElement("b");
     b1.textContent = fmtInt.format(st.orte.length);
     const b2 = document.createElement("b");
-    b2.textContent = plural(st.gruppen.length, "Gruppe", "Gruppen");
+    b2.textContent = countText(st.gruppen.length, "Gruppe", "Gruppen");
     field.append(b1, " · ", b2);
   }
 

@@ -1,8 +1,6 @@
 // The notice texts of the sites: panel, dialogs and the readers of a site's
 // fields.
-import { fmtInt } from "../../common/numbers.js";
-
-export const plural = (n, one, many) => `${fmtInt.format(n)} ${n === 1 ? one : many}`;
+import { fmtInt, countText as plural } from "../../common/numbers.js";
 
 // ---- panel ---------------------------------------------------------------------
 export const NO_GROUP_CHOSEN = "Zuerst eine Gruppe in der Liste anklicken.";
