@@ -6,7 +6,6 @@ import { decodeLayer } from "../state/geodata.js";
 import { createPathSink, escapeMarkup } from "./path-sink.js";
 import { SVG_NS } from "../../common/dom.js";
 
-
 export function createLayers(raw, groups) {
   const built = {};
 
