@@ -1,10 +1,10 @@
 // Bundled into the outline benchmark's page: the engine's outline building
 // and topojson-client's merge over the same groups, in one run.
 import { merge } from "topojson-client";
-import { loadGeodata } from "../../src/engine/geodata.js";
-import { buildEdgeIndex } from "../../src/engine/edge-index.js";
-import { createDissolver } from "../../src/engine/outline.js";
-import { buildBaseMap } from "../../src/engine/basemaps.js";
+import { loadGeodata } from "../../src/engine/state/geodata.js";
+import { buildEdgeIndex } from "../../src/engine/geometry/edge-index.js";
+import { createDissolver } from "../../src/engine/geometry/outline.js";
+import { buildBaseMap } from "../../src/engine/state/basemaps.js";
 
 globalThis.outlineBench = function (raw, topology, bases, reps) {
   const t0 = performance.now();

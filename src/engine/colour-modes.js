@@ -16,7 +16,7 @@ import {
   boxNeighbours, randomColouring,
 } from "./state/colour-scale.js";
 import { parseValue, formatNumber } from "./io/numbers.js";
-import { formatValue, classRangeTexts } from "./label-text.js";
+import { formatValue, classRangeTexts } from "./labels/label-text.js";
 
 const G = globalThis;
 const $ = (id) => document.getElementById(id);

@@ -5,34 +5,34 @@
 // fitView) are globals, and the engine itself calls them through the global
 // object, so that a later replacement takes effect.
 import { unproject } from "../geo/codec.js";
-import { loadGeodata, COUNTRIES } from "./geodata.js";
-import { buildEdgeIndex } from "./edge-index.js";
-import { createDissolver } from "./outline.js";
-import { buildBaseMap } from "./basemaps.js";
-import { createPathSink } from "./path-sink.js";
-import { parsePlzRanges, plzInRanges } from "./plz-ranges.js";
+import { loadGeodata, COUNTRIES } from "./state/geodata.js";
+import { buildEdgeIndex } from "./geometry/edge-index.js";
+import { createDissolver } from "./geometry/outline.js";
+import { buildBaseMap } from "./state/basemaps.js";
+import { createPathSink } from "./render/path-sink.js";
+import { parsePlzRanges, plzInRanges } from "./geometry/plz-ranges.js";
 import { nextSelection, invertedSelection } from "./selection.js";
-import { createView } from "./view.js";
-import { freeAreaOf } from "./free-area.js";
-import { createLayers, createGroup } from "./layers.js";
-import { scaleFor } from "./scale-bar.js";
-import { bindMapGestures } from "./gestures.js";
-import { createGestureRaster } from "./gesture-raster.js";
-import { createTerritoryShapes } from "./territory-shapes.js";
-import { createOutlineWriter, createDetailSwitch, FINEST } from "./detail-levels.js";
-import { createStoredHits } from "./stored-hits.js";
-import { sizeText } from "./territory-list.js";
-import { createAutosaveStore, keepAside } from "./autosave-store.js";
-import { createUnitDialog, openUnitOnDoubleClick } from "./unit-dialog.js";
-import { installTerritoryPanel } from "./territory-panel.js";
+import { createView } from "./render/view.js";
+import { freeAreaOf } from "./render/free-area.js";
+import { createLayers, createGroup } from "./render/layers.js";
+import { scaleFor } from "./render/scale-bar.js";
+import { bindMapGestures } from "./render/gestures.js";
+import { createGestureRaster } from "./render/gesture-raster.js";
+import { createTerritoryShapes } from "./render/territory-shapes.js";
+import { createOutlineWriter, createDetailSwitch, FINEST } from "./render/detail-levels.js";
+import { createStoredHits } from "./geometry/stored-hits.js";
+import { sizeText } from "./panels/territory-list.js";
+import { createAutosaveStore, keepAside } from "./state/autosave-store.js";
+import { createUnitDialog, openUnitOnDoubleClick } from "./panels/unit-dialog.js";
+import { installTerritoryPanel } from "./panels/territory-panel.js";
 import { guarded } from "./guarded.js";
 import { installColourModes } from "./colour-modes.js";
-import { installLabels } from "./labels.js";
-import { installSites } from "./sites-panel.js";
-import { installTableView } from "./table-view.js";
-import { installImportPanel } from "./import-panel.js";
-import { installExportPanel } from "./export-panel.js";
-import { installSearchField } from "./search-field.js";
+import { installLabels } from "./labels/labels.js";
+import { installSites } from "./sites/sites-panel.js";
+import { installTableView } from "./panels/table-view.js";
+import { installImportPanel } from "./io/import-panel.js";
+import { installExportPanel } from "./export/export-panel.js";
+import { installSearchField } from "./panels/search-field.js";
 import {
   defaultState, validateState, captureSnapshot, snapshotJson, restoreSnapshot, createPlzLookup, autosaveText, readAutosave,
   AUTOSAVE_KEY, RESTORE_NOTICE, updateTerritory, territoryKey, territoryIdOfKey, plzStats, groupStats, setData,

@@ -133,7 +133,7 @@ export async function build({ srcDir, out, force = false, log = console.log }) {
   fs.writeFileSync(tmp, text);
   try {
     const { verifyRaw } = await import("./verify.js");
-    const result = await verifyRaw(text, { srcDir, facts, countries: COUNTRIES });
+    const result = await verifyRaw(text, { srcDir, facts });
     if (!result.ok) throw new Error(`the new geodata set fails validation:\n  ${result.errors.slice(0, 30).join("\n  ")}`);
     report.push("Validated: ok", result.summary);
     fs.renameSync(tmp, rawFile);

@@ -15,8 +15,7 @@ geodata: setup build/geodata/raw.json
 
 BUILD_TARGETS += geodata
 
-# The validator over the built file (with the build's allowance for a country
-# whose module is not in the list yet).
+# The validator over the built file.
 test-geodata: geodata
 	node tools/geodata/verify.js build/geodata/raw.json
 

@@ -1,7 +1,5 @@
 #!/usr/bin/env node
-// Runs the validator over a geodata set the way the build does, with the one
-// allowance the build needs while a country is not built yet: the states of a
-// country whose module is not in the build's list have no units.
+// Runs the validator over a geodata set the way the build does.
 //   node tools/geodata/verify.js [FILE]   (default build/geodata/raw.json)
 // Exits 1 when a rule fails.
 import fs from "node:fs";
@@ -11,23 +9,12 @@ import { fileURLToPath } from "node:url";
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ROOT = path.resolve(HERE, "../..");
 
-const STATES_OF = { de: [0, 15], at: [16, 24], ch: [25, 51] };
-
-export function toleratedWithout(error, countries) {
-  const m = /^state table: state (\d+) .* has no unit$/.exec(error);
-  if (!m) return false;
-  return Object.entries(STATES_OF).some(([id, [lo, hi]]) =>
-    !countries.includes(id) && Number(m[1]) >= lo && Number(m[1]) <= hi);
-}
-
-// countries: ids of the country modules the build ran.
-export async function verifyRaw(text, { srcDir, facts, countries } = {}) {
+export async function verifyRaw(text, { srcDir, facts } = {}) {
   const { validateRaw, formatFigures } = await import("./validate.js");
   const result = await validateRaw(text, { sourceDir: srcDir, report: facts });
-  const errors = result.errors.filter((e) => !toleratedWithout(e, countries));
   let bl = [];
   try { bl = JSON.parse(text).bl ?? []; } catch { /* reported by the validator */ }
-  return { ok: errors.length === 0, errors, notes: result.notes ?? [], summary: formatFigures(result.figures, bl) };
+  return { ok: result.errors.length === 0, errors: result.errors, notes: result.notes ?? [], summary: formatFigures(result.figures, bl) };
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
@@ -35,8 +22,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   const srcDir = path.resolve(process.env.ZELVO_GEODATA_DIR || path.join(ROOT, "../shared/geodata"));
   let facts;
   try { facts = JSON.parse(fs.readFileSync(path.join(path.dirname(file), "report.json"), "utf8")); } catch { facts = undefined; }
-  const { COUNTRIES } = await import("./build.js");
-  const result = await verifyRaw(fs.readFileSync(file, "utf8"), { srcDir, facts, countries: COUNTRIES });
+  const result = await verifyRaw(fs.readFileSync(file, "utf8"), { srcDir, facts });
   console.log(result.summary);
   for (const n of result.notes) console.log(`note: ${n}`);
   for (const e of result.errors) console.log(`error: ${e}`);

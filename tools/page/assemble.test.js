@@ -3,6 +3,7 @@ import assert from "node:assert/strict";
 import { assemblePage } from "./assemble.js";
 import { inlineScripts } from "../assets/policy.js";
 import { checkRaw } from "./check-raw.js";
+import { rawOf, unitEntry } from "../../tests/fixtures/geodata.js";
 
 const template = `<head><!--@file a.css--><link href="a.css"><!--@end--><!--@nofile zelvo-logo.svg--><link rel="icon" href="data:,"><!--@end--><!--@style--></head><body><div id="x"></div><!--@scripts--></body>`;
 const parts = { template, style: "b{c:d}", rawText: '{"W":1}', engine: "(()=>{})();", present: [] };
@@ -49,7 +50,7 @@ test("unsafe inputs stop the build", () => {
 });
 
 test("the geodata check names what is wrong", () => {
-  const ok = { W: 1, H: 1, mx0: 0, my1: 0, mk: 1, bl: ["a"], lk: ["b"], plz: { D01067: ["x", 0, 0, 1, 1.5, [1, 1], ["AAACCA"], 1] }, aqua: [], rivers: [], roadsP: [], roadsS: [], cities: [] };
+  const ok = rawOf({ D01067: unitEntry([[[0, 0], [0, 1], [1, 1]]], { pop: 1, area: 1.5, label: [1, 1], name: "x" }) }, { bl: ["a"], lk: ["b"] });
   assert.deepEqual(checkRaw(JSON.stringify(ok)), []);
   const cases = [
     ["{", /does not parse/],

@@ -2,7 +2,7 @@
 // Builds build/page/: index.html from the markup template, the inline style
 // block, the geodata script (`const RAW=` and the JSON on one line) and the
 // engine script bundled from ES modules into one classic script; plus the
-// page's other files whose sources exist under src/.
+// page's other files from their sources under src/.
 //
 //   node tools/page/build.js [--force]
 //   ZELVO_RAW   the geodata file (default build/geodata/raw.json)
@@ -12,7 +12,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { filesUnder, isUpToDate, recordInputs, readGeodata } from "./build-inputs.js";
 import { assemblePage } from "./assemble.js";
-import { PAGE_FILES } from "./page-files.js";
+import { PAGE_FILES, missingSources } from "./page-files.js";
 import { bundleScript } from "./bundle-script.js";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -34,25 +34,24 @@ if (!force && isUpToDate(outHtml, stamp, inputs)) {
 }
 const rawText = readGeodata(rawPath, fail);
 
-const engine = await bundleScript(root, "src/engine/main.js");
+const missing = missingSources(PAGE_FILES, (s) => existsSync(join(root, s)));
+if (missing.length) fail(`page file source missing:\n  ${missing.join("\n  ")}`);
 
-const present = PAGE_FILES.filter((f) => existsSync(join(root, f.source ?? f.entry ?? f.sources[0])));
+const engine = await bundleScript(root, "src/engine/main.js");
 const html = assemblePage({
   template: readFileSync(join(root, "src/page/index.html"), "utf8"),
   style: readFileSync(join(root, "src/page/engine.css"), "utf8"),
   rawText,
   engine,
-  present: present.map((f) => f.name),
+  present: PAGE_FILES.map((f) => f.name),
 });
 
 mkdirSync(outDir, { recursive: true });
-for (const f of present) {
+for (const f of PAGE_FILES) {
   if (f.source) copyFileSync(join(root, f.source), join(outDir, f.name));
-  else if (f.sources) {
-    const parts = f.sources.filter((s) => existsSync(join(root, s)));
-    writeFileSync(join(outDir, f.name), parts.map((s) => readFileSync(join(root, s), "utf8")).join("\n"));
-  } else writeFileSync(join(outDir, f.name), (await bundleScript(root, f.entry)) + "\n");
+  else if (f.sources) writeFileSync(join(outDir, f.name), f.sources.map((s) => readFileSync(join(root, s), "utf8")).join("\n"));
+  else writeFileSync(join(outDir, f.name), (await bundleScript(root, f.entry)) + "\n");
 }
 writeFileSync(outHtml, html);
 recordInputs(stamp, inputs);
-console.log(`page build: ${outHtml} (${(html.length / 1e6).toFixed(2)} M characters, files: ${present.map((f) => f.name).join(", ") || "none besides index.html"})`);
+console.log(`page build: ${outHtml} (${(html.length / 1e6).toFixed(2)} M characters, files: ${PAGE_FILES.map((f) => f.name).join(", ")})`);

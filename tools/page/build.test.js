@@ -5,7 +5,7 @@ import { fileURLToPath } from "node:url";
 import { mkdtempSync, writeFileSync, readFileSync, utimesSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { makeFixtureRaw } from "../../tests/browser/fixture/make-raw.js";
+import { makeFixtureRaw } from "../../tests/fixtures/geodata.js";
 import { inlineScripts } from "../assets/policy.js";
 
 // The builder page and the deliverable's template: each script, the setting

@@ -1,9 +1,8 @@
 // The page's files besides index.html, in the order of the page's head and
 // load order, each with the source it is copied from (`source`), the style
-// sheets it joins in order (`sources`, the first one required) or the ES
-// module it is bundled from (`entry`). Only files whose source exists are
-// copied and referenced, so the page never asks for a missing file; later
-// work adds its sources and nothing else changes.
+// sheets it joins in order (`sources`) or the ES module it is bundled from
+// (`entry`). Every source must exist: a page without one of its files would
+// load without an error and miss a part.
 export const PAGE_FILES = [
   { name: "zelvo-logo.svg", source: "src/page/zelvo-logo.svg" },
   {
@@ -17,3 +16,12 @@ export const PAGE_FILES = [
   { name: "studio.js", entry: "src/studio/main.js", script: true },
   { name: "changelog.json", source: "src/page/changelog.json" },
 ];
+
+/** The sources of `files` for which `exists` says no, each as "name: source". */
+export function missingSources(files, exists) {
+  const out = [];
+  for (const f of files) {
+    for (const s of f.sources ?? [f.source ?? f.entry]) if (!exists(s)) out.push(`${f.name}: ${s}`);
+  }
+  return out;
+}

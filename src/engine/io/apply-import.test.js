@@ -4,8 +4,9 @@ import { defaultState } from "../state/defaults.js";
 import { createPlzLookup } from "../state/lookup.js";
 import { createTerritory } from "../state/territories.js";
 import { validateState } from "../state/validate.js";
-import { RAW_FIXTURE } from "../state/testdata/raw-fixture.js";
-import { applyImport, importNotice } from "./apply-import.js";
+import { RAW_FIXTURE } from "../../../tests/fixtures/geodata.js";
+import { applyImport } from "./apply-import.js";
+import { importNotice } from "./texts.js";
 import { parsePastedText } from "./import-rows.js";
 
 const lookup = createPlzLookup(RAW_FIXTURE);

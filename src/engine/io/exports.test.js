@@ -6,7 +6,7 @@ import { createTerritory } from "../state/territories.js";
 import { setData } from "../state/unit-data.js";
 import { addGroup, addSite } from "../state/sites.js";
 import { snapshotJson } from "../state/snapshot.js";
-import { RAW_FIXTURE } from "../state/testdata/raw-fixture.js";
+import { RAW_FIXTURE } from "../../../tests/fixtures/geodata.js";
 import { isExportFileName, exportFileName, fileNamePart, TEMPLATE_FILE_NAME, EXPORT_KINDS } from "./filename.js";
 import { areaCsv, sitesCsv, csvText } from "./csv.js";
 import { projectFileText, readProjectFile } from "./project-file.js";

@@ -1,7 +1,8 @@
 // Import and export for the engine, DOM-free: sources to import rows, rows
 // into the map state, and the bytes and texts of the export files.
 export { parsePastedText, parseImportFile, parseWorkbook, parsePipelineAnswer, rowsFromCells, matchColumns } from "./import-rows.js";
-export { applyImport, importNotice } from "./apply-import.js";
+export { applyImport } from "./apply-import.js";
+export { importNotice } from "./texts.js";
 export { parseNumber, parseValue, hasThousandsPoint, formatNumber } from "./numbers.js";
 export { decodeText } from "./decode.js";
 export { parseDelimited, detectSeparator } from "./table.js";

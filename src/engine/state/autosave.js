@@ -65,5 +65,3 @@ export function readAutosave(text, options) {
     throw e;
   }
 }
-
-export const RESTORE_NOTICE = "Letzter Arbeitsstand wiederhergestellt – „Neustart“ setzt alles zurück.";

@@ -5,7 +5,8 @@ export { defaultState, BASEMAP_IDS, BACKGROUNDS, COLOUR_MODES, SYMBOLS, TOOLS, R
 export { validateState, readState, StateError, snapToRange } from "./validate.js";
 export { canonicalState } from "./canonical.js";
 export { captureSnapshot, snapshotJson, restoreSnapshot, selectionList } from "./snapshot.js";
-export { autosaveText, readAutosave, AUTOSAVE_KEY, RESTORE_NOTICE } from "./autosave.js";
+export { autosaveText, readAutosave, AUTOSAVE_KEY } from "./autosave.js";
+export { RESTORE_NOTICE } from "./texts.js";
 export { createPlzLookup } from "./lookup.js";
 export { toPostalKey, plzDisplay, isPostalKey } from "./keys.js";
 export { normaliseColour, PALETTE } from "./colours.js";

@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { toPostalKey, plzDisplay, isPostalKey } from "./keys.js";
 import { createPlzLookup } from "./lookup.js";
-import { RAW_FIXTURE } from "./testdata/raw-fixture.js";
+import { RAW_FIXTURE } from "../../../tests/fixtures/geodata.js";
 
 const { hasPlz } = createPlzLookup(RAW_FIXTURE);
 

@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { defaultState } from "./defaults.js";
 import { createPlzLookup } from "./lookup.js";
-import { RAW_FIXTURE } from "./testdata/raw-fixture.js";
+import { RAW_FIXTURE } from "../../../tests/fixtures/geodata.js";
 import {
   createTerritory, addToTerritory, removeFromTerritory, deleteTerritory, dissolveAllTerritories,
   updateTerritory, groupStats, plzStats, territoryOwners, territoryIdOfKey, mergeTerritory,

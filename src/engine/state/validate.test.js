@@ -3,7 +3,7 @@ import assert from "node:assert/strict";
 import { validateState, readState, StateError } from "./validate.js";
 import { defaultState } from "./defaults.js";
 import { createPlzLookup } from "./lookup.js";
-import { RAW_FIXTURE } from "./testdata/raw-fixture.js";
+import { RAW_FIXTURE } from "../../../tests/fixtures/geodata.js";
 
 const { hasPlz } = createPlzLookup(RAW_FIXTURE);
 

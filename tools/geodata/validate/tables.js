@@ -1,11 +1,13 @@
 // The fixed parts of the set: plane constants, member order, the state table,
 // and the rules that tie the district table to the units.
-// Written out here, not imported from the build, so that the check stays
-// independent of the code it checks.
+// The plane constants are the codec's, which every reader shares and whose
+// test pins their values; the rest is written out here, not imported from the
+// build, so that the check stays independent of the code it checks.
+import { PLANE } from "../../../src/geo/codec.js";
 
 export const MEMBERS = ["W", "H", "mx0", "my1", "mk", "bl", "lk", "plz", "aqua", "rivers", "roadsP", "roadsS", "cities"];
 
-export const CONSTANTS = { W: 80000, H: 102767, mx0: 0.10239385954528206, my1: 1.1560214281112609, mk: 404099.867013367 };
+export const CONSTANTS = PLANE;
 
 export const STATES = [
   "Sachsen", "Brandenburg", "Thüringen", "Sachsen-Anhalt", "Berlin", "Mecklenburg-Vorpommern", "Hamburg",

@@ -1,0 +1,74 @@
+// The elements of the table view's body: one row per unit or territory with
+// its name and the fields "Gebiet zuordnen", value, description and colour,
+// and the spacer rows that stand for rows not built.
+import { normaliseColour } from "../state/colours.js";
+import { formatNumber } from "../io/numbers.js";
+import { fmtInt } from "../../common/numbers.js";
+
+// Shown by a colour field of a unit without a colour of its own.
+const NO_COLOUR = "#c8ccd2";
+const COLUMNS = ["gebiet", "wert", "beschreibung", "farbe"];
+
+function textField(column, value, placeholder) {
+  const input = document.createElement("input");
+  input.type = "text";
+  input.value = value;
+  input.dataset.col = column;
+  if (placeholder) input.placeholder = placeholder;
+  return input;
+}
+
+/**
+ * @param {{key: string, name: string, count: number, territory: boolean}} row
+ * @param {{wert: number|null, beschreibung?: string, farbe?: string}} data the row's data
+ * @param {string|undefined} pendingName its entry in "Gebiet zuordnen" not yet applied
+ */
+export function rowElement(row, data, pendingName) {
+  const tr = document.createElement("tr");
+  tr.dataset.k = row.key;
+  if (pendingName !== undefined) tr.className = "pend";
+  const nm = document.createElement("td");
+  nm.className = "nm";
+  nm.title = row.name;
+  nm.append(row.name || "–");
+  const meta = document.createElement("span");
+  if (row.territory) {
+    meta.className = "geb-badge";
+    meta.textContent = ` GEBIET · ${fmtInt.format(row.count)} PLZ`;
+  } else {
+    meta.className = "hint";
+    meta.textContent = row.count > 1 ? ` · ${fmtInt.format(row.count)} PLZ` : "";
+  }
+  nm.append(meta);
+  const cells = [nm];
+  for (const col of COLUMNS) {
+    const td = document.createElement("td");
+    if (col === "gebiet") td.append(textField(col, pendingName ?? "", row.territory ? "umbenennen…" : ""));
+    else if (col === "wert") td.append(textField(col, formatNumber(data.wert), ""));
+    else if (col === "beschreibung") td.append(textField(col, data.beschreibung ?? "", ""));
+    else {
+      const c = document.createElement("input");
+      c.type = "color";
+      c.dataset.col = col;
+      c.value = normaliseColour(data.farbe ?? "") ?? NO_COLOUR;
+      c.title = data.farbe ? data.farbe : "neutral";
+      td.append(c);
+    }
+    cells.push(td);
+  }
+  tr.append(...cells);
+  return tr;
+}
+
+export function spacer(height) {
+  const tr = document.createElement("tr");
+  tr.className = "utSpacer";
+  tr.setAttribute("aria-hidden", "true");
+  const td = document.createElement("td");
+  td.colSpan = 5;
+  td.style.height = `${height}px`;
+  td.style.padding = "0";
+  td.style.border = "0";
+  tr.append(td);
+  return tr;
+}

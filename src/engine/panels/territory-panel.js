@@ -1,0 +1,139 @@
+// The panel "Gebiete bauen": the territory list with its current territory,
+// and the buttons that make territories of the selection or act on the
+// current one. The list is rendered anew when the territories or the
+// current one change, not on every change of the map state: readers
+// decorate its rows and watch it for changes of the work.
+import { renderTerritoryRows, sizeText } from "./territory-list.js";
+import { guarded } from "../guarded.js";
+import { createColourOffer } from "../state/territory-colour.js";
+import {
+  createTerritory, addToTerritory, removeFromTerritory, deleteTerritory, dissolveAllTerritories, territoryKey,
+} from "../state/index.js";
+import { $ } from "../../common/dom.js";
+import { fmtInt } from "../../common/numbers.js";
+import {
+  NOTHING_SELECTED, NO_TERRITORY_CHOSEN, NO_PLZ_OF_TERRITORY, NO_TERRITORIES, ALL_TERRITORIES_DISSOLVED,
+  territoryCreated, territoryExtended, plzRemoved, territoryDissolved, dissolveAllQuestion,
+} from "./texts.js";
+
+function setStatus(gebiete) {
+  let plz = 0;
+  for (const t of gebiete) plz += t.plzs.length;
+  const el = $("stGebiete");
+  el.textContent = "Gebiete: ";
+  [fmtInt.format(gebiete.length), sizeText(plz)].forEach((v, i) => {
+    if (i) el.append(" · ");
+    const b = document.createElement("b");
+    b.textContent = v;
+    el.append(b);
+  });
+}
+
+export function installTerritoryPanel(engine) {
+  const G = globalThis;
+  let currentId = null;
+  let rendered = null; // the territory list and current id last rendered
+
+  function render(force = false) {
+    const { gebiete } = engine.state;
+    if (!gebiete.some((t) => t.id === currentId)) currentId = null;
+    if (!force && rendered && rendered.gebiete === gebiete && rendered.currentId === currentId) return;
+    rendered = { gebiete, currentId };
+    renderTerritoryRows($("gebListe"), gebiete, currentId, {
+      choose(id) {
+        currentId = id;
+        render(true);
+      },
+      open(id) {
+        const t = engine.state.gebiete.find((x) => x.id === id);
+        if (t) engine.zoomToPlz(t.plzs);
+      },
+    });
+    setStatus(gebiete);
+  }
+  engine.on("state", () => render());
+
+  const colour = createColourOffer($("inpGebColor"));
+  // A loaded or restored project may already use the colour on offer.
+  engine.on("state", () => colour.offer(engine.state.gebiete));
+
+  function current() {
+    const t = engine.state.gebiete.find((x) => x.id === currentId);
+    if (!t) G.k(NO_TERRITORY_CHOSEN, true);
+    return t;
+  }
+
+  const on = (id, fn) => $(id).addEventListener("click", fn);
+
+  on("btnGebCreate", guarded(() => {
+    const plzs = engine.selectedPlzs();
+    if (!plzs.length) {
+      G.k(NOTHING_SELECTED, true);
+      return;
+    }
+    const farbe = colour.take(engine.state.gebiete);
+    const r = createTerritory(engine.state, plzs, { name: $("inpGebName").value, farbe });
+    currentId = r.territory.id;
+    $("inpGebName").value = "";
+    engine.commit(r.state, { territories: true, selection: [] });
+    // A chosen colour holds for one territory; the next gets the palette's.
+    colour.offer(r.state.gebiete, { fresh: true });
+    G.k(territoryCreated(r));
+  }));
+
+  on("btnGebAddSel", guarded(() => {
+    const t = current();
+    if (!t) return;
+    const own = territoryKey(t.id);
+    const plzs = [];
+    for (const key of engine.selection) if (key !== own) plzs.push(...engine.unitPlzs(key));
+    if (!plzs.length) {
+      G.k(NOTHING_SELECTED, true);
+      return;
+    }
+    const r = addToTerritory(engine.state, t.id, plzs);
+    engine.commit(r.state, { territories: true, selection: [own] });
+    G.k(territoryExtended(t.name, r));
+  }));
+
+  on("btnGebRemoveSel", guarded(() => {
+    const t = current();
+    if (!t) return;
+    const r = removeFromTerritory(engine.state, t.id, engine.selectedPlzs());
+    if (!r.count) {
+      G.k(NO_PLZ_OF_TERRITORY);
+      return;
+    }
+    engine.commit(r.state, { territories: true, selection: [] });
+    G.k(plzRemoved(r.count, t.name));
+  }));
+
+  on("btnGebZoom", () => {
+    const t = current();
+    if (t) engine.zoomToPlz(t.plzs);
+  });
+  on("btnGebSelect", () => {
+    const t = current();
+    if (t) engine.selectKeys([territoryKey(t.id)], "replace");
+  });
+  on("btnGebEdit", () => {
+    const t = current();
+    if (t) G.openUnitDialog(territoryKey(t.id));
+  });
+  on("btnGebDelete", guarded(() => {
+    const t = current();
+    if (!t) return;
+    engine.commit(deleteTerritory(engine.state, t.id), { territories: true });
+    G.k(territoryDissolved(t.name));
+  }));
+  on("btnGebReset", guarded(async () => {
+    const n = engine.state.gebiete.length;
+    if (!n) {
+      G.k(NO_TERRITORIES);
+      return;
+    }
+    if (!(await confirm(dissolveAllQuestion(n)))) return;
+    engine.commit(dissolveAllTerritories(engine.state), { territories: true });
+    G.k(ALL_TERRITORIES_DISSOLVED);
+  }));
+}

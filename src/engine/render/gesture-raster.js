@@ -1,0 +1,253 @@
+// A picture of the map that stands in for its paths while a gesture runs.
+// Painting thousands of unit paths takes far longer than a frame, so while
+// the map is dragged, wheeled or stepped at a view with many paths, the
+// unit, territory and layer groups are taken out of painting and one
+// <image> in map coordinates is shown instead; the viewBox moves it like the
+// paths. When the gesture ends the paths come back. The picture is made once
+// the view has settled, in idle time, and kept while nothing it shows
+// changes; a gesture never waits for it (without one ready it paints the
+// paths).
+import { svgToPng } from "../export/export-png.js";
+import { SVG_NS } from "../../common/dom.js";
+
+// Paths in view from which a frame of them costs more than the picture.
+export const RASTER_MIN_PATHS = 1000;
+// How far the picture reaches beyond the view on each side, in view widths:
+// a zoom step out (1.6) still finds it covering the screen.
+const MARGIN = 0.35;
+// Quiet time after the last view change before a wheel or step gesture ends.
+const SETTLE_MS = 250;
+// Pixels of the largest picture a browser draws into a canvas reliably.
+const MAX_SIDE = 8192;
+const MAX_PIXELS = 24e6;
+// Two ways to take the groups out of painting, measured in chromium at
+// 13,599 paths: a transform without an inverse changes no style or layout
+// of the paths, so it costs next to nothing to set and to lift, but every
+// further frame still walks the paths (some 30 ms); hiding them by display
+// tears down and rebuilds the layout of every path once (100-200 ms) and
+// leaves frames of the picture alone. A zoom step shows one or two frames,
+// so it takes the transform; a drag shows many and hides the paths.
+const OUT_OF_PAINT = "scale(0)";
+
+/**
+ * @param {SVGSVGElement} svg the map
+ * @param {object} o
+ *   groups(): the groups the picture shows and replaces, bottom first;
+ *   view: the view (view.js);
+ *   pathsInView(box): how many paths of those groups lie in the box;
+ *   standing(on): optional, told when the picture starts and stops standing
+ *   in (before the paths paint again), for work that waits for the paths.
+ */
+export function createGestureRaster(svg, { groups, view, pathsInView, standing = () => {} }) {
+  const image = document.createElementNS(SVG_NS, "image");
+  image.setAttribute("class", "gesture-raster");
+  image.setAttribute("preserveAspectRatio", "none");
+  image.setAttribute("display", "none");
+  svg.insertBefore(image, svg.firstChild);
+
+  let picture = null; // {url, box, scale, img}
+  let content = 0; // bumped on every change of what the picture would show
+  let making = 0; // content generation of the picture under way, or 0
+  let active = false; // a gesture runs
+  let swapped = false; // the picture stands in for the paths
+  let settleTimer = 0;
+  let stepping = false; // a wheel or step gesture waits for its quiet moment
+  let idleHandle = 0;
+
+  // Anything that changes the look of the replaced groups makes the picture
+  // stale; the view does not (the picture lies in map coordinates), but
+  // strokes scaled to a new zoom do, which is a change in the groups.
+  const watched = new Set();
+  const observer = new MutationObserver((records) => {
+    for (const r of records) {
+      if (r.target === svg && r.attributeName !== "data-bg") continue;
+      if ((r.attributeName === "transform" || r.attributeName === "display") && watched.has(r.target)) continue;
+      stale();
+      return;
+    }
+  });
+  function watch() {
+    for (const g of groups()) {
+      if (watched.has(g)) continue;
+      watched.add(g);
+      observer.observe(g, { attributes: true, childList: true, subtree: true, characterData: true });
+    }
+  }
+  watch();
+  observer.observe(svg, { attributes: true, attributeFilter: ["data-bg"] });
+
+  function stale() {
+    content++;
+    if (picture && !swapped) drop();
+    later();
+  }
+
+  function drop() {
+    if (!picture) return;
+    URL.revokeObjectURL(picture.url);
+    picture = null;
+    image.removeAttribute("href");
+    image.setAttribute("display", "none");
+    image.removeAttribute("data-ready");
+  }
+
+  const covers = (p, b) => b.x >= p.box.x && b.y >= p.box.y && b.x + b.w <= p.box.x + p.box.w && b.y + b.h <= p.box.y + p.box.h;
+
+  // hide: whether the groups are hidden by display (else by the transform).
+  function swapIn(hide) {
+    if (swapped || !picture || picture.content !== content) return;
+    if (pathsInView(view.box) < RASTER_MIN_PATHS) return;
+    image.setAttribute("display", "inline");
+    for (const g of groups()) hide ? g.setAttribute("display", "none") : g.setAttribute("transform", OUT_OF_PAINT);
+    swapped = true;
+    standing(true);
+  }
+
+  function swapOut() {
+    if (!swapped) return;
+    swapped = false;
+    for (const g of groups()) g.removeAttribute("transform"), g.removeAttribute("display");
+    image.setAttribute("display", "none");
+    standing(false);
+    if (picture && picture.content !== content) drop();
+  }
+
+  /** A drag starts: the picture stands in when it is ready. */
+  const begin = () => start(true);
+
+  function start(hide) {
+    cancelMaking();
+    clearTimeout(settleTimer);
+    active = true;
+    swapIn(hide);
+  }
+
+  /** The gesture is over: the paths come back, a new picture follows later. */
+  function end() {
+    clearTimeout(settleTimer);
+    settleTimer = 0;
+    stepping = false;
+    active = false;
+    swapOut();
+    scheduleMaking();
+  }
+
+  /** A wheel turn or a zoom step: the gesture ends after a quiet moment. */
+  function step() {
+    start(false);
+    stepping = true;
+    // Counted from the frame that shows the step, however long it takes.
+    const mine = ++stepCount;
+    requestAnimationFrame(() => {
+      if (stepping && mine === stepCount) settleTimer = setTimeout(end, SETTLE_MS);
+    });
+  }
+  let stepCount = 0;
+
+  function cancelMaking() {
+    if (idleHandle) cancelIdle(idleHandle);
+    idleHandle = 0;
+  }
+
+  // After a settled view: a new picture when the kept one is stale, drawn at
+  // another zoom or leaves part of the view uncovered.
+  function scheduleMaking() {
+    cancelMaking();
+    const idle = () => {
+      idleHandle = 0;
+      if (active) return;
+      const box = view.box;
+      if (picture && picture.content === content && covers(picture, box) && Math.abs(picture.scale / view.scale - 1) < 0.05) return;
+      if (pathsInView(box) < RASTER_MIN_PATHS) return;
+      make().catch((e) => console.warn("gesture picture:", e?.message || e));
+    };
+    // The settle delay keeps a burst of view changes from starting a
+    // picture for each; idle time keeps it off the frames that follow.
+    idleHandle = requestIdle(idle);
+  }
+
+  async function make() {
+    watch();
+    const gen = content;
+    making = gen;
+    const v = view.box;
+    const unitsPerPx = view.scale;
+    const box = { x: v.x - v.w * MARGIN, y: v.y - v.h * MARGIN, w: v.w * (1 + 2 * MARGIN), h: v.h * (1 + 2 * MARGIN) };
+    const cssW = box.w / unitsPerPx, cssH = box.h / unitsPerPx;
+    const dpr = window.devicePixelRatio || 1;
+    const fit = Math.min(dpr, MAX_SIDE / cssW, MAX_SIDE / cssH, Math.sqrt(MAX_PIXELS / (cssW * cssH)));
+    const text = pictureDocument(svg, groups(), box, cssW, cssH);
+    const blob = await svgToPng(text, cssW, cssH, fit, "transparent");
+    if (gen !== content || active || making !== gen) return;
+    const url = URL.createObjectURL(blob);
+    // Decoded before it is shown: the gesture's first frame only draws it.
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    if (gen !== content || active || making !== gen) {
+      URL.revokeObjectURL(url);
+      return;
+    }
+    drop();
+    picture = { url, box, scale: unitsPerPx, content: gen, img };
+    image.setAttribute("x", String(box.x));
+    image.setAttribute("y", String(box.y));
+    image.setAttribute("width", String(box.w));
+    image.setAttribute("height", String(box.h));
+    image.setAttribute("href", url);
+    image.setAttribute("data-ready", "");
+    making = 0;
+  }
+
+  // A view change that no gesture made (fit, zoom to a unit, a resize) or a
+  // change of the drawing: a new picture once things stay as they are.
+  let laterTimer = 0;
+  function later() {
+    if (active) return;
+    clearTimeout(laterTimer);
+    laterTimer = setTimeout(scheduleMaking, SETTLE_MS);
+  }
+
+  return {
+    begin,
+    end,
+    step,
+    viewChanged: later,
+    /** True while a gesture waits for its quiet moment to end. */
+    get pending() {
+      return stepping;
+    },
+  };
+}
+
+const requestIdle = (fn) => (typeof requestIdleCallback === "function" ? requestIdleCallback(fn, { timeout: 1500 }) : setTimeout(fn, 50));
+const cancelIdle = (h) => (typeof cancelIdleCallback === "function" ? cancelIdleCallback(h) : clearTimeout(h));
+
+// The page's rules for the map, carried into the picture's own document
+// (an image takes no page styles along); the map's background stays out, so
+// the picture is clear where no path is.
+function mapRules() {
+  const out = [];
+  for (const sheet of document.styleSheets) {
+    let rules;
+    try {
+      rules = sheet.cssRules;
+    } catch {
+      continue;
+    }
+    for (const r of rules) if (r.selectorText && /#map|\.units|\.terr/.test(r.selectorText)) out.push(r.cssText);
+  }
+  out.push("#map{background:none!important}");
+  return out.join("\n");
+}
+
+function pictureDocument(svg, groups, box, cssW, cssH) {
+  const xml = new XMLSerializer();
+  const parts = [];
+  for (const g of groups) if (g.style.display !== "none") parts.push(xml.serializeToString(g));
+  const css = mapRules().replace(/]]>/g, "");
+  return (
+    `<svg xmlns="${SVG_NS}" id="map" data-bg="${svg.getAttribute("data-bg") || "dark"}" width="${cssW}" height="${cssH}" ` +
+    `viewBox="${box.x} ${box.y} ${box.w} ${box.h}" preserveAspectRatio="none"><style type="text/css"><![CDATA[${css}]]></style>${parts.join("")}</svg>`
+  );
+}
