@@ -8,6 +8,7 @@ import fs from "node:fs";
 import path from "node:path";
 import os from "node:os";
 import { start, waitFor, screenshot, root } from "../../native/tests/desktop/harness.js";
+import { PAGE_PAN } from "../page/page-steps.js";
 
 const ms = (ns) => Number(ns) / 1e6;
 const stats = (xs) => {
@@ -138,15 +139,28 @@ async function frameFigures(program) {
     }
     const med = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
     return { points: points(), pan: med(pan), zoom: med(zoom), settleRewrite: rewrites.length ? med(rewrites) : null, rewrites: rewrites.length };`);
+  // A drag as the pointer makes it, once the settled view has its gesture
+  // picture: the first frame and the frames after it.
+  const drag = await app.eval(`
+    document.getElementById("tbFit").click();
+    const t = performance.now();
+    while (!document.querySelector("#map image.gesture-raster[data-ready]") && performance.now() - t < 15000) {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const picture = !!document.querySelector("#map image.gesture-raster[data-ready]");
+    const { first, gaps } = await (${PAGE_PAN.toString()})();
+    const med = (xs) => xs.sort((a, b) => a - b)[xs.length >> 1];
+    return { picture, first, frame: med(gaps) };`);
+  Object.assign(figures, { dragFirst: drag.first, dragFrame: drag.frame, picture: drag.picture });
   await app.close();
   return figures;
 }
 const frameRow = (label, f) =>
-  console.log(`  ${label.padEnd(52)} pan frame ${Math.round(f.pan)}, zoom step ${Math.round(f.zoom)}, path data rewritten after ${f.rewrites} of 8 steps, ${f.settleRewrite === null ? "-" : Math.round(f.settleRewrite)} each to its frames (points drawn at the whole map: ${Math.round(f.points)})`);
+  console.log(`  ${label.padEnd(52)} drag: first frame ${Math.round(f.dragFirst)}, frame ${Math.round(f.dragFrame)}${f.picture ? "" : " (no gesture picture)"}; viewBox pan frame ${Math.round(f.pan)}, zoom step ${Math.round(f.zoom)}, path data rewritten after ${f.rewrites} of 8 steps, ${f.settleRewrite === null ? "-" : Math.round(f.settleRewrite)} each to its frames (points drawn at the whole map: ${Math.round(f.points)})`);
 console.log("desktop window, plz5 whole map (ms, median; viewBox moves and zoom buttons, to the second frame):");
 frameRow("as built", await frameFigures(undefined));
 if (process.env.ZELVO_BENCH_COMPARE_PROGRAM) frameRow(`compare: ${process.env.ZELVO_BENCH_COMPARE_PROGRAM}`, await frameFigures(process.env.ZELVO_BENCH_COMPARE_PROGRAM));
-console.log("  goal: pan frame 50 ms, zoom step 150 ms");
+console.log("  goal: pan frame 50 ms, zoom step 150 ms, a drag that moves within 100 ms");
 
 // 2. and 3. in one window.
 const app = await start();

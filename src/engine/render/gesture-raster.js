@@ -8,6 +8,7 @@
 // changes; a gesture never waits for it (without one ready it paints the
 // paths).
 import { svgToPng } from "../export/export-png.js";
+import { createDragWay } from "./drag-way.js";
 import { SVG_NS } from "../../common/dom.js";
 
 // Paths in view from which a frame of them costs more than the picture.
@@ -20,13 +21,12 @@ const SETTLE_MS = 250;
 // Pixels of the largest picture a browser draws into a canvas reliably.
 const MAX_SIDE = 8192;
 const MAX_PIXELS = 24e6;
-// Two ways to take the groups out of painting, measured in chromium at
-// 13,599 paths: a transform without an inverse changes no style or layout
-// of the paths, so it costs next to nothing to set and to lift, but every
-// further frame still walks the paths (some 30 ms); hiding them by display
-// tears down and rebuilds the layout of every path once (100-200 ms) and
-// leaves frames of the picture alone. A zoom step shows one or two frames,
-// so it takes the transform; a drag shows many and hides the paths.
+// Two ways to take the groups out of painting: a transform without an
+// inverse changes no style or layout of the paths, so it costs next to
+// nothing to set and to lift; hiding them by display tears down and
+// rebuilds the layout of every path once (100-200 ms at 13,599 paths) and in
+// some browsers makes the frames after it cheaper (drag-way.js). A zoom step
+// shows one or two frames, so it takes the transform.
 const OUT_OF_PAINT = "scale(0)";
 
 /**
@@ -93,12 +93,12 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
 
   const covers = (p, b) => b.x >= p.box.x && b.y >= p.box.y && b.x + b.w <= p.box.x + p.box.w && b.y + b.h <= p.box.y + p.box.h;
 
-  // hide: whether the groups are hidden by display (else by the transform).
-  function swapIn(hide) {
+  function swapIn() {
     if (swapped || !picture || picture.content !== content) return;
     if (pathsInView(view.box) < RASTER_MIN_PATHS) return;
     image.setAttribute("display", "inline");
-    for (const g of groups()) hide ? g.setAttribute("display", "none") : g.setAttribute("transform", OUT_OF_PAINT);
+    svg.setAttribute("data-raster", "");
+    for (const g of groups()) g.setAttribute("transform", OUT_OF_PAINT);
     swapped = true;
     standing(true);
   }
@@ -108,22 +108,55 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     swapped = false;
     for (const g of groups()) g.removeAttribute("transform"), g.removeAttribute("display");
     image.setAttribute("display", "none");
+    svg.removeAttribute("data-raster");
     standing(false);
     if (picture && picture.content !== content) drop();
   }
 
-  /** A drag starts: the picture stands in when it is ready. */
-  const begin = () => start(true);
+  // The frames of the drag under way, for the way the next drag takes.
+  const dragWay = createDragWay();
+  let dragFrames = null; // {way, gaps, handle}
 
-  function start(hide) {
+  /** A drag starts: the picture stands in when it is ready. */
+  function begin() {
+    start();
+    if (!swapped) return;
+    const frames = { way: dragWay.next(), gaps: [], handle: 0 };
+    dragFrames = frames;
+    let shown = 0;
+    let last = 0;
+    let at = "";
+    const tick = (now) => {
+      if (dragFrames !== frames) return;
+      const box = view.box;
+      const moved = `${box.x} ${box.y}` !== at;
+      at = `${box.x} ${box.y}`;
+      // The first frame moves under the transform; hiding follows it.
+      if (++shown === 1 && frames.way === "display") for (const g of groups()) g.setAttribute("display", "none");
+      else if (shown > (frames.way === "display" ? 2 : 1) && moved) frames.gaps.push(now - last);
+      last = now;
+      frames.handle = requestAnimationFrame(tick);
+    };
+    frames.handle = requestAnimationFrame(tick);
+  }
+
+  function endDragFrames() {
+    if (!dragFrames) return;
+    cancelAnimationFrame(dragFrames.handle);
+    dragWay.record(dragFrames.way, dragFrames.gaps);
+    dragFrames = null;
+  }
+
+  function start() {
     cancelMaking();
     clearTimeout(settleTimer);
     active = true;
-    swapIn(hide);
+    swapIn();
   }
 
   /** The gesture is over: the paths come back, a new picture follows later. */
   function end() {
+    endDragFrames();
     clearTimeout(settleTimer);
     settleTimer = 0;
     stepping = false;
@@ -134,7 +167,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
 
   /** A wheel turn or a zoom step: the gesture ends after a quiet moment. */
   function step() {
-    start(false);
+    start();
     stepping = true;
     // Counted from the frame that shows the step, however long it takes.
     const mine = ++stepCount;

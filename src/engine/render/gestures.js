@@ -74,9 +74,8 @@ export function bindMapGestures(svg, hooks) {
       drag.moved = true;
       svg.setPointerCapture(e.pointerId);
       if (drag.mode === "pan") {
-        // Every path inherits the map's grabbing cursor, and restyling them
-        // all costs some 200 ms at plz5: where a picture stands in, the
-        // paths are hidden first (and come back after the class is gone).
+        // The picture stands in first: while it does, the grabbing cursor
+        // restyles only the map, not every path (engine.css).
         gesture.begin();
         svg.classList.add("panning");
       }
