@@ -1,4 +1,4 @@
-#include "assets/policy.h"
+#include "assets/policy.hpp"
 
 #include <algorithm>
 

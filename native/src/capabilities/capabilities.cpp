@@ -1,8 +1,8 @@
-#include "capabilities/capabilities.h"
+#include "capabilities/capabilities.hpp"
 
 #include <algorithm>
 
-#include "assets/app_protocol.h"
+#include "assets/app_protocol.hpp"
 
 namespace zelvo::capabilities {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "../assets/updater_key.h"
+#include "../assets/updater_key.hpp"
 #include "../main/commands.hpp"
 #include "../main/config.hpp"
 #include "updater_core.hpp"

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "../capabilities/capabilities.h"
+#include "../capabilities/capabilities.hpp"
 #include "builtin_commands.hpp"
 #include "program_file.hpp"
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "../assets/asset_table.h"
-#include "../assets/policy.h"
+#include "../assets/asset_table.hpp"
+#include "../assets/policy.hpp"
 #include "command_call.hpp"
 #include "dialogs.hpp"
 #include "updater.hpp"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/app_protocol.h"
+#include "assets/app_protocol.hpp"
 
 namespace zelvo::assets {
 namespace {

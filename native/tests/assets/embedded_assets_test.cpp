@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/app_protocol.h"
-#include "assets/updater_key.h"
-#include "assets/window_icon.h"
+#include "assets/app_protocol.hpp"
+#include "assets/updater_key.hpp"
+#include "assets/window_icon.hpp"
 
 namespace zelvo::assets {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "capabilities/capabilities.h"
+#include "capabilities/capabilities.hpp"
 
 namespace zelvo::capabilities {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "assets/updater_key.h"
+#include "assets/updater_key.hpp"
 #include "commands/updater_core.hpp"
 #include "commands/updater_url.hpp"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "assets/updater_key.h"
+#include "assets/updater_key.hpp"
 #include "commands/updater_core.hpp"
 #include "commands/updater_manifest.hpp"
 #include "commands/updater_minisign.hpp"

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "assets/app_protocol.h"
+#include "assets/app_protocol.hpp"
 #include "shell/builtin_commands.hpp"
 #include "shell/shell.hpp"
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "../../assets/app_protocol.h"
+#include "../../assets/app_protocol.hpp"
 #include "../bridge_scripts.hpp"
 #include "../data_folder_lock.hpp"
 #include "../origin.hpp"

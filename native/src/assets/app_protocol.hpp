@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "asset_table.h"
-#include "policy.h"
+#include "asset_table.hpp"
+#include "policy.hpp"
 
 namespace zelvo::assets {
 
