@@ -7,8 +7,8 @@
 #include "../assets/updater_key.hpp"
 #include "../main/commands.hpp"
 #include "../main/config.hpp"
-#include "updater_core.hpp"
-#include "updater_offer.hpp"
+#include "../updater/updater.hpp"
+#include "../updater/offer.hpp"
 
 namespace zelvo::commands {
 
