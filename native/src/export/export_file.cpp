@@ -7,12 +7,12 @@
 
 namespace zelvo::commands {
 
-std::variant<std::string, Reply> checked_export_content(std::string_view filename, std::string_view content_base64) {
-  if (!is_export_file_name(filename)) return Reply::fail("Ungültiger Export-Dateiname.");
-  if (content_base64.size() > kMaxExportBase64Bytes) return Reply::fail("Exportdatei ist zu groß.");
+Result<std::string> checked_export_content(std::string_view filename, std::string_view content_base64) {
+  if (!is_export_file_name(filename)) return fail("Ungültiger Export-Dateiname.");
+  if (content_base64.size() > kMaxExportBase64Bytes) return fail("Exportdatei ist zu groß.");
   auto bytes = decode_base64(content_base64);
-  if (!bytes) return Reply::fail("Exportdatei konnte nicht dekodiert werden.");
-  if (bytes->size() > kMaxExportBytes) return Reply::fail("Exportdatei ist zu groß.");
+  if (!bytes) return fail("Exportdatei konnte nicht dekodiert werden.");
+  if (bytes->size() > kMaxExportBytes) return fail("Exportdatei ist zu groß.");
   return std::move(*bytes);
 }
 

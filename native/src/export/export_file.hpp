@@ -5,9 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <variant>
-
-#include "../main/commands.hpp"
+#include "../main/result.hpp"
 
 namespace zelvo::commands {
 
@@ -17,7 +15,7 @@ constexpr std::size_t kMaxExportBytes = 80'000'000;
 
 // The name rule, the text limit (before decoding, so an oversized text is
 // never decoded), the decoding and the content limit, in this order. Gives
-// the file's bytes, or the rejection of the first check that fails.
-std::variant<std::string, Reply> checked_export_content(std::string_view filename, std::string_view content_base64);
+// the file's bytes, or the rejection text of the first check that fails.
+Result<std::string> checked_export_content(std::string_view filename, std::string_view content_base64);
 
 }  // namespace zelvo::commands

@@ -15,15 +15,15 @@ namespace zelvo::commands {
 
 namespace {
 
-// Empty on success, else the system's error text.
-std::string write_all(int fd, std::string_view bytes) {
+// Fails with the system's error text.
+Result<void> write_all(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return shell::system_error_text(errno);
+      return fail(shell::system_error_text(errno));
     }
     p += n;
     left -= static_cast<std::size_t>(n);
@@ -32,12 +32,12 @@ std::string write_all(int fd, std::string_view bytes) {
 }
 
 // Into the file itself, for targets that cannot be replaced by a rename.
-std::string write_in_place(const std::string& path, std::string_view bytes) {
+Result<void> write_in_place(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return shell::system_error_text(errno);
-  std::string error = write_all(fd, bytes);
-  if (::close(fd) != 0 && errno != EINTR && error.empty()) error = shell::system_error_text(errno);
-  return error;
+  if (fd < 0) return fail(shell::system_error_text(errno));
+  Result<void> written = write_all(fd, bytes);
+  if (::close(fd) != 0 && errno != EINTR && written.ok()) return fail(shell::system_error_text(errno));
+  return written;
 }
 
 std::string folder_of(const std::string& path) {
@@ -80,7 +80,7 @@ int create_temporary(const std::string& folder, std::string& name) {
 
 }  // namespace
 
-std::string replace_file(const std::string& chosen, std::string_view bytes) {
+Result<void> replace_file(const std::string& chosen, std::string_view bytes) {
   const std::string path = final_target(chosen);
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
@@ -92,26 +92,27 @@ std::string replace_file(const std::string& chosen, std::string_view bytes) {
   // A file the user may write in a folder where they may not create one
   // can only be written into, as it always could.
   if (fd < 0 && exists && (errno == EACCES || errno == EPERM)) return write_in_place(path, bytes);
-  if (fd < 0) return shell::system_error_text(errno);
+  if (fd < 0) return fail(shell::system_error_text(errno));
 
-  std::string error = write_all(fd, bytes);
-  if (error.empty() && exists && ::fchmod(fd, existing.st_mode & 07777) != 0) error = shell::system_error_text(errno);
+  Result<void> written = write_all(fd, bytes);
+  if (written.ok() && exists && ::fchmod(fd, existing.st_mode & 07777) != 0)
+    written = fail(shell::system_error_text(errno));
   // On disk before it takes the target's place: a full or failing disk shows
   // itself here, while the old file still stands.
-  if (error.empty() && ::fsync(fd) != 0) error = shell::system_error_text(errno);
-  if (::close(fd) != 0 && errno != EINTR && error.empty()) error = shell::system_error_text(errno);
-  if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
+  if (written.ok() && ::fsync(fd) != 0) written = fail(shell::system_error_text(errno));
+  if (::close(fd) != 0 && errno != EINTR && written.ok()) written = fail(shell::system_error_text(errno));
+  if (written.ok() && ::rename(temporary.c_str(), path.c_str()) != 0) {
     // A target that is a mount point of its own (a file bound into the
     // folder) cannot be renamed over; it is written into instead.
     if (errno == EBUSY || errno == EXDEV) {
       ::unlink(temporary.c_str());
       return write_in_place(path, bytes);
     }
-    error = shell::system_error_text(errno);
+    written = fail(shell::system_error_text(errno));
   }
-  if (!error.empty()) {
+  if (!written.ok()) {
     ::unlink(temporary.c_str());
-    return error;
+    return written;
   }
   // The rename itself lasts once the folder is on disk; the file is whole
   // either way, so a failure here is not reported.

@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "../main/result.hpp"
+
 namespace zelvo::commands {
 
-// Writes `bytes` as the whole content of `path`. Empty on success, else the
-// system's error text of the step that failed; then an existing file at
+// Writes `bytes` as the whole content of `path`. Fails with the system's
+// error text of the step that failed; then an existing file at
 // `path` is unchanged and no temporary file remains.
 //
 // A new file gets the mode a plain create gives it (0666 less the umask);
@@ -18,6 +20,6 @@ namespace zelvo::commands {
 // regular file (a device, a pipe) cannot be replaced and is written into
 // directly, as before; so is a file in a folder where no file can be
 // created, and a file that is a mount point of its own.
-std::string replace_file(const std::string& path, std::string_view bytes);
+Result<void> replace_file(const std::string& path, std::string_view bytes);
 
 }  // namespace zelvo::commands

@@ -1,7 +1,5 @@
 #include "save_target.hpp"
 
-#include <stdexcept>
-
 #include "../shell/text.hpp"
 #include "replace_file.hpp"
 
@@ -15,24 +13,23 @@ shell::SaveFileOptions save_dialog_options(std::string filter_name, std::string 
   return options;
 }
 
-std::variant<std::string, Reply> pick_save_path(const TaskEnv& env, shell::SaveFileOptions options) {
+Result<std::optional<std::string>> pick_save_path(const TaskEnv& env, shell::SaveFileOptions options) {
   shell::DialogFacility* dialogs = env.app.dialogs;
-  const shell::PickedFile picked = env.runtime->run_blocking([dialogs, options = std::move(options)] {
-    if (!dialogs) throw std::runtime_error("no dialog facility");
-    return dialogs->pick_save_file(options);
-  });
+  // The text the dispatcher gives any blocking step that ends abnormally.
+  if (!dialogs) return fail("task failed: no dialog facility");
+  const shell::PickedFile picked =
+      env.runtime->run_blocking([dialogs, options = std::move(options)] { return dialogs->pick_save_file(options); });
   switch (picked.kind) {
-    case shell::PickedFile::Kind::path: return picked.text;
-    case shell::PickedFile::Kind::not_a_path:
-      return Reply::fail("Unerwarteter Pfadtyp: " + shell::to_valid_utf8(picked.text));
+    case shell::PickedFile::Kind::path: return std::optional<std::string>(picked.text);
+    case shell::PickedFile::Kind::not_a_path: return fail("Unerwarteter Pfadtyp: " + shell::to_valid_utf8(picked.text));
     case shell::PickedFile::Kind::cancelled: break;
   }
-  return Reply::ok(nullptr);
+  return std::optional<std::string>();
 }
 
 Reply write_and_answer(const std::string& path, std::string_view bytes) {
-  std::string error = replace_file(path, bytes);
-  if (!error.empty()) return Reply::fail(std::move(error));
+  auto written = replace_file(path, bytes);
+  if (!written.ok()) return Reply::fail(std::move(written).error());
   return Reply::ok(path_text(path));
 }
 

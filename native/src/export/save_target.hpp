@@ -4,9 +4,10 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
+#include <optional>
 
 #include "../main/commands.hpp"
+#include "../main/result.hpp"
 #include "../shell/dialogs.hpp"
 
 namespace zelvo::commands {
@@ -17,10 +18,11 @@ shell::SaveFileOptions save_dialog_options(std::string filter_name, std::string 
                                            std::string proposed_name);
 
 // Runs the save dialog on the blocking pool and waits for it. Gives the
-// chosen path (system bytes), or the reply that ends the command: null when
-// the user cancelled, the rejection when the answer is no file path. A
-// dialog step that fails throws, and the dispatcher reports the failure.
-std::variant<std::string, Reply> pick_save_path(const TaskEnv& env, shell::SaveFileOptions options);
+// chosen path (system bytes) or nothing when the user cancelled; fails with
+// the rejection text when the answer is no file path, or when there is no
+// dialog to ask. A dialog that throws is a fault of its own: the exception
+// reaches the dispatcher, which reports it.
+Result<std::optional<std::string>> pick_save_path(const TaskEnv& env, shell::SaveFileOptions options);
 
 // Writes `bytes` whole to `path` (through a temporary file, so that a failed
 // write keeps the old file) and answers the path text, or the system's error

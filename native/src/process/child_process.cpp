@@ -11,7 +11,6 @@
 #include <array>
 #include <cerrno>
 #include <ctime>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -188,16 +187,16 @@ int spawn(const std::filesystem::path& program, const std::vector<std::string>& 
 
 }  // namespace
 
-std::variant<ChildOutput, ChildFailure> run_child(const std::filesystem::path& program,
-                                                  const std::vector<std::string>& args, std::string_view input) {
+Result<ChildOutput, ChildFailure> run_child(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                            std::string_view input) {
   using Step = ChildFailure::Step;
   Pipe in, out, err;
   for (Pipe* pipe : {&in, &out, &err}) {
-    if (const int error = make_pipe(*pipe)) return ChildFailure{Step::start, shell::system_error_text(error)};
+    if (const int error = make_pipe(*pipe)) return fail(ChildFailure{Step::start, shell::system_error_text(error)});
   }
   pid_t pid = 0;
   if (const int error = spawn(program, args, in.read.get(), out.write.get(), err.write.get(), pid))
-    return ChildFailure{Step::start, shell::system_error_text(error)};
+    return fail(ChildFailure{Step::start, shell::system_error_text(error)});
   Child child(pid);
   SigpipeBlocked sigpipe;
   // Only the child's copies stay, so each stream ends when the child closes it.
@@ -232,7 +231,7 @@ std::variant<ChildOutput, ChildFailure> run_child(const std::filesystem::path& p
     }
     if (::poll(polled.data(), count, -1) < 0) {
       if (errno == EINTR) continue;
-      throw std::system_error(errno, std::system_category(), "poll");
+      return fail(ChildFailure{Step::read, "poll: " + shell::system_error_text(errno)});
     }
     for (nfds_t i = 0; i < count; ++i) {
       if (polled[i].revents == 0) continue;
@@ -240,9 +239,9 @@ std::variant<ChildOutput, ChildFailure> run_child(const std::filesystem::path& p
         const ssize_t n = ::write(in.write.get(), input.data() + written, input.size() - written);
         if (n < 0) {
           if (errno == EINTR || errno == EAGAIN) continue;
-          return ChildFailure{Step::write, shell::system_error_text(errno)};
+          return fail(ChildFailure{Step::write, shell::system_error_text(errno)});
         }
-        if (n == 0) return ChildFailure{Step::write, kShortWrite};
+        if (n == 0) return fail(ChildFailure{Step::write, kShortWrite});
         written += static_cast<std::size_t>(n);
         // The end of the input: the child may now act on it.
         if (written == input.size()) in.write.reset();
@@ -251,7 +250,7 @@ std::variant<ChildOutput, ChildFailure> run_child(const std::filesystem::path& p
       const ssize_t n = ::read(owner[i].fd->get(), buffer.data(), buffer.size());
       if (n < 0) {
         if (errno == EINTR || errno == EAGAIN) continue;
-        throw std::system_error(errno, std::system_category(), "read");
+        return fail(ChildFailure{Step::read, "read: " + shell::system_error_text(errno)});
       }
       if (n == 0) {
         owner[i].fd->reset();
@@ -262,7 +261,7 @@ std::variant<ChildOutput, ChildFailure> run_child(const std::filesystem::path& p
   }
 
   int status = 0;
-  if (const int error = child.wait(status)) return ChildFailure{Step::wait, shell::system_error_text(error)};
+  if (const int error = child.wait(status)) return fail(ChildFailure{Step::wait, shell::system_error_text(error)});
   if (WIFEXITED(status)) {
     result.exit_code = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

@@ -8,8 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
+
+#include "../main/result.hpp"
 
 namespace zelvo::commands {
 
@@ -27,20 +28,22 @@ struct ChildFailure {
   enum class Step {
     start,  // the child could not be started
     write,  // its standard input did not take the whole input
+    read,   // its output could not be read to the end
     wait,   // waiting for its end failed
   };
   Step step;
-  std::string text;  // the system's own message
+  // The system's own message; for `read`, after the name of the call that
+  // failed ("read: ...").
+  std::string text;
 };
 
 // Starts `program` with `args` after its own name, writes `input` to its
 // standard input and closes it, drains standard output and standard error
 // at the same time, so that a child filling one pipe never stalls the
 // other, and waits for the child's end. No time limit. Blocking: call it
-// from blocking work. A read error on an output pipe throws
-// std::system_error. A child that is not waited for (failed write, thrown
+// from blocking work. A child that is not waited for (a failed write or
 // read) is still reaped in the background, so it leaves no zombie behind.
-std::variant<ChildOutput, ChildFailure> run_child(const std::filesystem::path& program,
-                                                  const std::vector<std::string>& args, std::string_view input);
+Result<ChildOutput, ChildFailure> run_child(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                            std::string_view input);
 
 }  // namespace zelvo::commands

@@ -1,7 +1,5 @@
 #include "pipeline_run.hpp"
 
-#include <variant>
-
 #include "../shell/text.hpp"
 #include "child_process.hpp"
 #include "pipeline_request.hpp"
@@ -18,14 +16,17 @@ std::optional<std::string> describe_invalid_utf8(std::string_view bytes) {
 
 shell::Reply run_pipeline(const std::filesystem::path& program, std::string_view file) {
   auto run = run_child(program, {}, pipeline_request(file));
-  if (auto* failure = std::get_if<ChildFailure>(&run)) {
-    switch (failure->step) {
-      case ChildFailure::Step::start: return shell::Reply::fail("Sidecar-Start: " + failure->text);
-      case ChildFailure::Step::write: return shell::Reply::fail(std::move(failure->text));
-      case ChildFailure::Step::wait: return shell::Reply::fail("Sidecar-Fehler: " + failure->text);
+  if (!run.ok()) {
+    ChildFailure& failure = run.error();
+    switch (failure.step) {
+      case ChildFailure::Step::start: return shell::Reply::fail("Sidecar-Start: " + failure.text);
+      case ChildFailure::Step::write: return shell::Reply::fail(std::move(failure.text));
+      // The text the dispatcher gives any blocking step that ends abnormally.
+      case ChildFailure::Step::read: return shell::Reply::fail("task failed: " + failure.text);
+      case ChildFailure::Step::wait: return shell::Reply::fail("Sidecar-Fehler: " + failure.text);
     }
   }
-  auto& output = std::get<ChildOutput>(run);
+  auto& output = run.value();
   if (!output.succeeded()) return shell::Reply::fail("Pipeline abgebrochen: " + shell::to_valid_utf8(output.err));
   // The page parses the answer itself; here it only has to be text.
   if (auto problem = describe_invalid_utf8(output.out)) return shell::Reply::fail(std::move(*problem));

@@ -1,7 +1,5 @@
 #include "builtin_commands.hpp"
 
-#include <variant>
-
 #include "command_args.hpp"
 #include "shell.hpp"
 #include "text.hpp"
@@ -65,15 +63,15 @@ void run_dialog_command(DialogFacility& dialogs, std::string_view command, const
   const auto message = [&](std::string_view name) { return read_text_arg(name, "message", args); };
   if (command == "message") {
     auto text = message("dialog:message");
-    if (auto* err = std::get_if<ArgError>(&text)) return answer.reject(std::move(err->text));
-    dialogs.show_message(std::get<std::string>(std::move(text)));
+    if (!text.ok()) return answer.reject(std::move(text).error());
+    dialogs.show_message(std::move(text).value());
     return answer.resolve(nullptr);
   }
   if (command == "confirm") {
     auto text = message("dialog:confirm");
-    if (auto* err = std::get_if<ArgError>(&text)) return answer.reject(std::move(err->text));
+    if (!text.ok()) return answer.reject(std::move(text).error());
     auto shared = std::make_shared<Answer>(std::move(answer));
-    dialogs.ask(std::get<std::string>(std::move(text)),
+    dialogs.ask(std::move(text).value(),
                 [shared](bool yes) { shared->resolve(yes); });
     return;
   }

@@ -38,21 +38,19 @@ std::string describe_json_value(const Json& value) {
   }
 }
 
-std::variant<std::string, ArgError> read_text_arg(std::string_view command, std::string_view key,
-                                                  const Json& args) {
+Result<std::string> read_text_arg(std::string_view command, std::string_view key, const Json& args) {
   const auto missing = [&] {
     std::string reason = "command ";
     reason += command;
     reason += " missing required key ";
     reason += key;
-    return ArgError{arg_error(command, key, reason)};
+    return fail(arg_error(command, key, reason));
   };
   if (!args.is_object()) return missing();
   const auto it = args.find(key);
   if (it == args.end()) return missing();
   if (!it->is_string()) {
-    return ArgError{arg_error(command, key,
-                              "invalid type: " + describe_json_value(*it) + ", expected a string")};
+    return fail(arg_error(command, key, "invalid type: " + describe_json_value(*it) + ", expected a string"));
   }
   return it->get<std::string>();
 }

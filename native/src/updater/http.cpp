@@ -41,11 +41,11 @@ void global_init() {
 
 }  // namespace
 
-std::optional<std::string> fetch(const std::string& url, const FetchOptions& options, const ChunkSink& sink) {
+Result<void> fetch(const std::string& url, const FetchOptions& options, const ChunkSink& sink) {
   global_init();
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   const std::string what(options.what);
-  if (!curl) return "cannot start the download of the " + what;
+  if (!curl) return fail("cannot start the download of the " + what);
 
   const char* protocols = options.allow_plain_http ? "http,https" : "https";
   char detail[CURL_ERROR_SIZE] = "";
@@ -75,19 +75,20 @@ std::optional<std::string> fetch(const std::string& url, const FetchOptions& opt
 
   const CURLcode rc = curl_easy_perform(curl.get());
   if (transfer.too_large || rc == CURLE_FILESIZE_EXCEEDED)
-    return "the " + what + " is larger than " + std::to_string(options.max_bytes) + " bytes";
-  if (transfer.refused) return "cannot store the " + what;
+    return fail("the " + what + " is larger than " + std::to_string(options.max_bytes) + " bytes");
+  if (transfer.refused) return fail("cannot store the " + what);
   if (rc == CURLE_HTTP_RETURNED_ERROR) {
     long status = 0;
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-    return "the update server answered the request for the " + what + " with HTTP status " + std::to_string(status);
+    return fail("the update server answered the request for the " + what + " with HTTP status " +
+                std::to_string(status));
   }
   if (rc != CURLE_OK) {
     std::string text = "cannot download the " + what + ": " + curl_easy_strerror(rc);
     if (detail[0]) text += " (" + std::string(detail) + ")";
-    return text;
+    return fail(std::move(text));
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace zelvo::updater

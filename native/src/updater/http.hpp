@@ -6,9 +6,10 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "../main/result.hpp"
 
 namespace zelvo::updater {
 
@@ -26,8 +27,8 @@ struct FetchOptions {
 // Receives the body in chunks; false aborts the download.
 using ChunkSink = std::function<bool(const char* data, std::size_t size)>;
 
-// Nothing on success (a 2xx answer, the whole body delivered), else the
+// Passes on a 2xx answer whose whole body was delivered; else fails with the
 // reason in English.
-std::optional<std::string> fetch(const std::string& url, const FetchOptions& options, const ChunkSink& sink);
+Result<void> fetch(const std::string& url, const FetchOptions& options, const ChunkSink& sink);
 
 }  // namespace zelvo::updater

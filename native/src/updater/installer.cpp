@@ -17,16 +17,14 @@ extern char** environ;
 
 namespace zelvo::updater {
 
-std::optional<PrivateFolder> PrivateFolder::create(std::string& error) {
+Result<PrivateFolder> PrivateFolder::create() {
   std::error_code ec;
   auto base = std::filesystem::temp_directory_path(ec);
   if (ec) base = "/tmp";
   std::string pattern = (base / "zelvo-update-XXXXXX").string();
   // mkdtemp makes the folder with mode 0700.
-  if (!mkdtemp(pattern.data())) {
-    error = std::string("cannot create a temporary folder for the update: ") + shell::system_error_text(errno);
-    return std::nullopt;
-  }
+  if (!mkdtemp(pattern.data()))
+    return fail("cannot create a temporary folder for the update: " + shell::system_error_text(errno));
   return PrivateFolder(pattern);
 }
 
@@ -36,9 +34,9 @@ PrivateFolder::~PrivateFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::optional<std::string> start_installer(const std::filesystem::path& package, const std::filesystem::path& program) {
+Result<void> start_installer(const std::filesystem::path& package, const std::filesystem::path& program) {
   if (chmod(package.c_str(), S_IRWXU) != 0)
-    return std::string("cannot make the update installer executable: ") + shell::system_error_text(errno);
+    return fail("cannot make the update installer executable: " + shell::system_error_text(errno));
 
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
@@ -65,8 +63,8 @@ std::optional<std::string> start_installer(const std::filesystem::path& package,
   }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
-  if (rc != 0) return std::string("cannot start the update installer: ") + shell::system_error_text(rc);
-  return std::nullopt;
+  if (rc != 0) return fail("cannot start the update installer: " + shell::system_error_text(rc));
+  return {};
 }
 
 }  // namespace zelvo::updater

@@ -4,8 +4,9 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
+
+#include "../main/result.hpp"
 
 namespace zelvo::updater {
 
@@ -13,7 +14,7 @@ namespace zelvo::updater {
 // removed on destruction unless released (the installer runs from it).
 class PrivateFolder {
  public:
-  static std::optional<PrivateFolder> create(std::string& error);
+  static Result<PrivateFolder> create();
   PrivateFolder(PrivateFolder&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
   PrivateFolder& operator=(PrivateFolder&&) = delete;
   ~PrivateFolder();
@@ -27,8 +28,8 @@ class PrivateFolder {
 };
 
 // Makes `package` executable for its owner alone and starts it in a session
-// of its own, stdio on /dev/null and no descriptor of ours open. Nothing on
-// success, else the reason in English.
-std::optional<std::string> start_installer(const std::filesystem::path& package, const std::filesystem::path& program);
+// of its own, stdio on /dev/null and no descriptor of ours open. Fails with
+// the reason in English.
+Result<void> start_installer(const std::filesystem::path& package, const std::filesystem::path& program);
 
 }  // namespace zelvo::updater

@@ -8,26 +8,23 @@ namespace zelvo::updater {
 
 namespace {
 
-ManifestResult fail(std::string text) { return {std::nullopt, std::move(text)}; }
-
-// Fills `package` from the platform's entry; else the reason.
-std::string package_of(const nlohmann::json& doc, std::string_view platform, std::optional<Package>& package) {
+// The package of the platform's entry, or why there is none.
+Result<Package> package_of(const nlohmann::json& doc, std::string_view platform) {
   const std::string name(platform);
   const auto platforms = doc.find("platforms");
-  if (platforms == doc.end() || !platforms->is_object()) return "the update manifest lists no platforms";
+  if (platforms == doc.end() || !platforms->is_object()) return fail("the update manifest lists no platforms");
   const auto entry = platforms->find(name);
-  if (entry == platforms->end()) return "the update manifest has no package for the platform " + name;
-  if (!entry->is_object()) return "the update manifest's entry for " + name + " is not an object";
+  if (entry == platforms->end()) return fail("the update manifest has no package for the platform " + name);
+  if (!entry->is_object()) return fail("the update manifest's entry for " + name + " is not an object");
   const auto url = entry->find("url");
   const auto signature = entry->find("signature");
   if (url == entry->end() || !url->is_string() || url->get<std::string>().empty())
-    return "the update manifest gives no package URL for " + name;
+    return fail("the update manifest gives no package URL for " + name);
   if (signature == entry->end() || !signature->is_string())
-    return "the update manifest gives no signature for " + name;
+    return fail("the update manifest gives no signature for " + name);
   auto sig = commands::decode_base64(signature->get<std::string>());
-  if (!sig) return "the update manifest's signature for " + name + " is not Base64";
-  package = Package{url->get<std::string>(), std::move(*sig)};
-  return {};
+  if (!sig) return fail("the update manifest's signature for " + name + " is not Base64");
+  return Package{url->get<std::string>(), std::move(*sig)};
 }
 
 }  // namespace
@@ -44,7 +41,7 @@ std::string_view running_platform() {
 #endif
 }
 
-ManifestResult parse_manifest(std::string_view text, std::string_view platform) {
+Result<Manifest> parse_manifest(std::string_view text, std::string_view platform) {
   const auto doc = nlohmann::json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return fail("the update manifest is not a JSON object");
 
@@ -61,8 +58,8 @@ ManifestResult parse_manifest(std::string_view text, std::string_view platform) 
     m.notes = notes->get<std::string>();
   }
 
-  m.package_error = package_of(doc, platform, m.package);
-  return {std::move(m), {}};
+  m.package = package_of(doc, platform);
+  return m;
 }
 
 }  // namespace zelvo::updater

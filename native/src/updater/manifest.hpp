@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "../main/result.hpp"
 #include "../main/semver.hpp"
 
 namespace zelvo::updater {
@@ -24,20 +25,15 @@ struct Manifest {
   std::string version_text;  // as the manifest writes it
   SemVer version;
   std::optional<std::string> notes;
-  // The running platform's package; a manifest that offers nothing newer
-  // needs none, so its absence is only an error once it is wanted.
-  std::optional<Package> package;
-  std::string package_error;
-};
-
-struct ManifestResult {
-  std::optional<Manifest> manifest;
-  std::string error;  // when there is no manifest
+  // The running platform's package, or why the manifest has none; a
+  // manifest that offers nothing newer needs none, so its absence is only an
+  // error once it is wanted.
+  Result<Package> package = fail(std::string());
 };
 
 // The manifest with the package for `platform`; an English error text when
 // the manifest itself is unusable.
-ManifestResult parse_manifest(std::string_view text, std::string_view platform);
+Result<Manifest> parse_manifest(std::string_view text, std::string_view platform);
 
 // The manifest's platform key for this build ("linux-x86_64").
 std::string_view running_platform();

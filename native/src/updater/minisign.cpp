@@ -32,19 +32,18 @@ constexpr std::string_view kBadSignature = "the signature of the update package 
 constexpr std::string_view kOtherKey = "the update package is signed with another key than the configured public key";
 constexpr std::string_view kBadComment = "the trusted comment of the update signature is not valid";
 
-std::optional<std::string> verify_global(const Signature& sig, const PublicKey& key) {
+Result<void> verify_global(const Signature& sig, const PublicKey& key) {
   std::string signed_part(reinterpret_cast<const char*>(sig.signature.data()), sig.signature.size());
   signed_part += sig.trusted_comment;
   if (crypto_sign_verify_detached(sig.global_signature.data(), reinterpret_cast<const unsigned char*>(signed_part.data()),
                                   signed_part.size(), key.key.data()) != 0)
-    return std::string(kBadComment);
-  return std::nullopt;
+    return fail(std::string(kBadComment));
+  return {};
 }
 
-std::optional<std::string> verify_message(const unsigned char* msg, std::size_t len, const Signature& sig,
-                                          const PublicKey& key) {
+Result<void> verify_message(const unsigned char* msg, std::size_t len, const Signature& sig, const PublicKey& key) {
   if (crypto_sign_verify_detached(sig.signature.data(), msg, len, key.key.data()) != 0)
-    return std::string(kBadSignature);
+    return fail(std::string(kBadSignature));
   return verify_global(sig, key);
 }
 
@@ -64,8 +63,7 @@ std::optional<PublicKey> parse_public_key_setting(std::string_view base64_text) 
   return key;
 }
 
-SignatureResult parse_signature(std::string_view text) {
-  auto fail = [](std::string t) { return SignatureResult{std::nullopt, std::move(t)}; };
+Result<Signature> parse_signature(std::string_view text) {
   auto lines = lines_of(text);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   if (lines.size() != 4 || !lines[0].starts_with("untrusted comment:")) return fail("the update signature is malformed");
@@ -84,18 +82,18 @@ SignatureResult parse_signature(std::string_view text) {
   auto global = commands::decode_base64(lines[3]);
   if (!global || global->size() != 64) return fail("the update signature is malformed");
   std::memcpy(sig.global_signature.data(), global->data(), 64);
-  return {std::move(sig), {}};
+  return sig;
 }
 
-std::optional<std::string> verify_trusted_comment(const Signature& sig, const PublicKey& key) {
-  if (!ensure_sodium()) return std::string("the signature library could not be initialised");
-  if (sig.key_id != key.key_id) return std::string(kOtherKey);
+Result<void> verify_trusted_comment(const Signature& sig, const PublicKey& key) {
+  if (!ensure_sodium()) return fail("the signature library could not be initialised");
+  if (sig.key_id != key.key_id) return fail(std::string(kOtherKey));
   return verify_global(sig, key);
 }
 
-std::optional<std::string> verify(std::string_view data, const Signature& sig, const PublicKey& key) {
-  if (!ensure_sodium()) return std::string("the signature library could not be initialised");
-  if (sig.key_id != key.key_id) return std::string(kOtherKey);
+Result<void> verify(std::string_view data, const Signature& sig, const PublicKey& key) {
+  if (!ensure_sodium()) return fail("the signature library could not be initialised");
+  if (sig.key_id != key.key_id) return fail(std::string(kOtherKey));
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   if (!sig.prehashed) return verify_message(bytes, data.size(), sig, key);
   unsigned char hash[crypto_generichash_BYTES_MAX];
@@ -103,14 +101,14 @@ std::optional<std::string> verify(std::string_view data, const Signature& sig, c
   return verify_message(hash, sizeof hash, sig, key);
 }
 
-std::optional<std::string> verify_file(const std::filesystem::path& file, const Signature& sig, const PublicKey& key) {
-  if (!ensure_sodium()) return std::string("the signature library could not be initialised");
-  if (sig.key_id != key.key_id) return std::string(kOtherKey);
+Result<void> verify_file(const std::filesystem::path& file, const Signature& sig, const PublicKey& key) {
+  if (!ensure_sodium()) return fail("the signature library could not be initialised");
+  if (sig.key_id != key.key_id) return fail(std::string(kOtherKey));
   std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot read the downloaded update package " + file.string();
+  if (!in) return fail("cannot read the downloaded update package " + file.string());
   if (!sig.prehashed) {
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return "cannot read the downloaded update package " + file.string();
+    if (in.bad()) return fail("cannot read the downloaded update package " + file.string());
     return verify_message(reinterpret_cast<const unsigned char*>(data.data()), data.size(), sig, key);
   }
   crypto_generichash_state state;
@@ -122,7 +120,7 @@ std::optional<std::string> verify_file(const std::filesystem::path& file, const 
       crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(buf.data()),
                                 static_cast<unsigned long long>(in.gcount()));
   }
-  if (in.bad()) return "cannot read the downloaded update package " + file.string();
+  if (in.bad()) return fail("cannot read the downloaded update package " + file.string());
   unsigned char hash[crypto_generichash_BYTES_MAX];
   crypto_generichash_final(&state, hash, sizeof hash);
   return verify_message(hash, sizeof hash, sig, key);

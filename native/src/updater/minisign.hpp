@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "../main/result.hpp"
+
 namespace zelvo::updater {
 
 struct PublicKey {
@@ -32,21 +34,18 @@ struct Signature {
 std::optional<PublicKey> parse_public_key_setting(std::string_view base64_text);
 
 // The signature file's text; an English error text when it is malformed.
-struct SignatureResult {
-  std::optional<Signature> signature;
-  std::string error;
-};
-SignatureResult parse_signature(std::string_view text);
+Result<Signature> parse_signature(std::string_view text);
 
-// Nothing when the trusted comment of `sig` was signed by `key` (it can be
-// checked before the package is there); else the reason, in English.
-std::optional<std::string> verify_trusted_comment(const Signature& sig, const PublicKey& key);
+// Passes when the trusted comment of `sig` was signed by `key` (it can be
+// checked before the package is there); else fails with the reason, in
+// English.
+Result<void> verify_trusted_comment(const Signature& sig, const PublicKey& key);
 
-// Nothing when `data` carries a valid signature by `key`, trusted comment
-// included; else the reason, in English.
-std::optional<std::string> verify(std::string_view data, const Signature& sig, const PublicKey& key);
+// Passes when `data` carries a valid signature by `key`, trusted comment
+// included; else fails with the reason, in English.
+Result<void> verify(std::string_view data, const Signature& sig, const PublicKey& key);
 
 // The same for a file, read from disk (prehashed signatures stream it).
-std::optional<std::string> verify_file(const std::filesystem::path& file, const Signature& sig, const PublicKey& key);
+Result<void> verify_file(const std::filesystem::path& file, const Signature& sig, const PublicKey& key);
 
 }  // namespace zelvo::updater

@@ -58,12 +58,12 @@ std::string package_comment(std::string_view version, std::string_view platform)
   return std::string(kShortName) + " " + std::string(version) + " " + std::string(platform);
 }
 
-std::optional<std::string> refuse_other_package(const Signature& sig, const PublicKey& key, std::string_view version) {
-  if (auto refused = verify_trusted_comment(sig, key)) return refused;
+Result<void> refuse_other_package(const Signature& sig, const PublicKey& key, std::string_view version) {
+  if (auto comment = verify_trusted_comment(sig, key); !comment.ok()) return comment;
   const std::string offered = package_comment(version, running_platform());
-  if (sig.trusted_comment == offered) return std::nullopt;
-  return "the signed update package is \"" + shell::to_valid_utf8(sig.trusted_comment) + "\", not the offered \"" +
-         offered + "\"";
+  if (sig.trusted_comment == offered) return {};
+  return fail("the signed update package is \"" + shell::to_valid_utf8(sig.trusted_comment) + "\", not the offered \"" +
+              offered + "\"");
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
@@ -80,7 +80,7 @@ std::string_view trim_unicode_space(std::string_view text) {
   return text;
 }
 
-std::variant<Updater, std::string> build_updater(const BuildInput& input) {
+Result<Updater> build_updater(const BuildInput& input) {
   Updater u;
   u.allow_loopback_http_ = input.allow_loopback_http;
   std::vector<std::string> endpoints = input.endpoints;
@@ -93,64 +93,65 @@ std::variant<Updater, std::string> build_updater(const BuildInput& input) {
     // The value as read, not the trimmed copy: the parser drops only what a
     // browser drops (so a leading no-break space makes it relative).
     const auto url = parse_absolute_url(*input.env_url);
-    if (!url.ok) return "ZELVO_UPDATE_URL: " + url.error;
-    if (!scheme_allowed(url, input.allow_loopback_http)) return std::string(kHttpsRequired);
+    if (!url.ok) return fail("ZELVO_UPDATE_URL: " + url.error);
+    if (!scheme_allowed(url, input.allow_loopback_http)) return fail(std::string(kHttpsRequired));
     endpoints = {url.href};
   } else {
     for (const auto& e : endpoints) {
       const auto url = parse_absolute_url(e);
-      if (!url.ok || !scheme_allowed(url, false)) return std::string(kHttpsRequired);
+      if (!url.ok || !scheme_allowed(url, false)) return fail(std::string(kHttpsRequired));
     }
   }
-  if (endpoints.size() != 1) return std::string("the updater needs exactly one endpoint");
+  if (endpoints.size() != 1) return fail("the updater needs exactly one endpoint");
   u.endpoint_ = endpoints.front();
 
   auto key = parse_public_key_setting(input.pubkey);
-  if (!key) return std::string("the configured public key is not a minisign public key");
+  if (!key) return fail("the configured public key is not a minisign public key");
   u.key_ = *key;
   auto running = parse_semver(input.running_version);
-  if (!running) return "the running version `" + input.running_version + "` is no semantic version";
+  if (!running) return fail("the running version `" + input.running_version + "` is no semantic version");
   u.running_ = *running;
   u.program_ = shell::running_program_file().value_or(std::filesystem::path());
   return u;
 }
 
-Updater::CheckResult Updater::check() const {
+Result<std::optional<Update>> Updater::check() const {
+  using Offer = std::optional<Update>;
   std::string body;
   FetchOptions options{allow_loopback_http_, kMaxManifestBytes, "update manifest", kManifestTimeLimit};
-  if (auto error = fetch(endpoint_, options, [&](const char* d, std::size_t n) {
-        body.append(d, n);
-        return true;
-      }))
-    return {std::move(error), std::nullopt};
+  auto fetched = fetch(endpoint_, options, [&](const char* d, std::size_t n) {
+    body.append(d, n);
+    return true;
+  });
+  if (!fetched.ok()) return fail(std::move(fetched).error());
 
   auto parsed = parse_manifest(body, running_platform());
-  if (!parsed.manifest) return {std::move(parsed.error), std::nullopt};
-  const Manifest& m = *parsed.manifest;
-  if (compare(m.version, running_) != std::strong_ordering::greater) return {std::nullopt, std::nullopt};
-  if (!m.package) return {m.package_error, std::nullopt};
+  if (!parsed.ok()) return fail(std::move(parsed).error());
+  const Manifest& m = parsed.value();
+  if (compare(m.version, running_) != std::strong_ordering::greater) return Offer();
+  if (!m.package.ok()) return fail(m.package.error());
 
-  const auto url = parse_absolute_url(m.package->url);
-  if (!url.ok) return {"the update manifest's package URL is not valid: " + url.error, std::nullopt};
-  if (!scheme_allowed(url, allow_loopback_http_)) return {"the update package must be served over `https`", std::nullopt};
-  auto sig = parse_signature(m.package->signature);
-  if (!sig.signature) return {std::move(sig.error), std::nullopt};
-  if (auto refused = refuse_other_package(*sig.signature, key_, m.version_text)) return {std::move(refused), std::nullopt};
-  return {std::nullopt, Update{m.version_text, m.notes, url.href, std::move(*sig.signature)}};
+  const Package& package = m.package.value();
+  const auto url = parse_absolute_url(package.url);
+  if (!url.ok) return fail("the update manifest's package URL is not valid: " + url.error);
+  if (!scheme_allowed(url, allow_loopback_http_)) return fail("the update package must be served over `https`");
+  auto sig = parse_signature(package.signature);
+  if (!sig.ok()) return fail(std::move(sig).error());
+  if (auto offered = refuse_other_package(sig.value(), key_, m.version_text); !offered.ok()) return fail(std::move(offered).error());
+  return Offer(Update{m.version_text, m.notes, url.href, std::move(sig).value()});
 }
 
-std::optional<std::string> Updater::download_and_install(const Update& update, const ChunkCallback& on_chunk,
-                                                         const DoneCallback& on_done, const Handoff& handoff) const {
-  std::string error;
-  auto folder = PrivateFolder::create(error);
-  if (!folder) return error;
-  const auto package = folder->path() / ("zelvo-builder-" + update.version + "-installer");
+Result<void> Updater::download_and_install(const Update& update, const ChunkCallback& on_chunk,
+                                           const DoneCallback& on_done, const Handoff& handoff) const {
+  auto folder = PrivateFolder::create();
+  if (!folder.ok()) return fail(std::move(folder).error());
+  const auto package = folder.value().path() / ("zelvo-builder-" + update.version + "-installer");
 
   const int fd = open(package.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return std::string("cannot store the update package: ") + shell::system_error_text(errno);
+  if (fd < 0) return fail("cannot store the update package: " + shell::system_error_text(errno));
   bool write_failed = false;
   FetchOptions options{allow_loopback_http_, kMaxPackageBytes, "update package"};
-  auto fetch_error = fetch(update.url, options, [&](const char* d, std::size_t n) {
+  auto fetched = fetch(update.url, options, [&](const char* d, std::size_t n) {
     const std::size_t chunk = n;
     while (n > 0) {
       const ssize_t w = write(fd, d, n);
@@ -166,21 +167,21 @@ std::optional<std::string> Updater::download_and_install(const Update& update, c
     return true;
   });
   // Closed before it runs: an executable still open for writing cannot start.
-  if (close(fd) != 0 && !fetch_error) fetch_error = std::string("cannot store the update package: ") + shell::system_error_text(errno);
-  if (fetch_error) return fetch_error;
-  if (write_failed) return std::string("cannot store the update package");
+  if (close(fd) != 0 && fetched.ok()) return fail("cannot store the update package: " + shell::system_error_text(errno));
+  if (!fetched.ok()) return fetched;
+  if (write_failed) return fail("cannot store the update package");
   if (on_done) on_done();
 
   // Nothing runs before the signature holds.
-  if (auto refused = verify_file(package, update.signature, key_)) return refused;
+  if (auto verified = verify_file(package, update.signature, key_); !verified.ok()) return verified;
   // Only something newer than what runs, and only what was offered, runs.
   if (const auto offered = parse_semver(update.version); !offered || compare(*offered, running_) != std::strong_ordering::greater)
-    return "the update " + update.version + " is not newer than the running version";
-  if (auto refused = refuse_other_package(update.signature, key_, update.version)) return refused;
-  if (auto failed = start_installer(package, program_)) return failed;
-  folder->release();
+    return fail("the update " + update.version + " is not newer than the running version");
+  if (auto offered = refuse_other_package(update.signature, key_, update.version); !offered.ok()) return offered;
+  if (auto started = start_installer(package, program_); !started.ok()) return started;
+  folder.value().release();
   if (handoff) handoff();
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace zelvo::updater

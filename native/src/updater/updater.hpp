@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "../main/result.hpp"
 #include "../main/semver.hpp"
 #include "minisign.hpp"
 
@@ -46,23 +46,19 @@ class Updater {
   // What the updater does once the installer runs; the process ends there.
   using Handoff = std::function<void()>;
 
-  // A failure text, or nothing and an update (or no update).
-  struct CheckResult {
-    std::optional<std::string> error;
-    std::optional<Update> update;
-  };
-  CheckResult check() const;
+  // The update on offer, nothing when none is newer, or the failure text.
+  Result<std::optional<Update>> check() const;
 
   // Downloads, verifies and starts the installer, then calls the handoff,
   // which ends the process in the program. Returns only when the handoff
   // returns (tests) or on failure, with the failure's text.
-  std::optional<std::string> download_and_install(const Update& update, const ChunkCallback& on_chunk,
-                                                  const DoneCallback& on_done, const Handoff& handoff) const;
+  Result<void> download_and_install(const Update& update, const ChunkCallback& on_chunk, const DoneCallback& on_done,
+                                    const Handoff& handoff) const;
 
   const std::string& endpoint() const { return endpoint_; }
 
  private:
-  friend std::variant<Updater, std::string> build_updater(const BuildInput& input);
+  friend Result<Updater> build_updater(const BuildInput& input);
   std::string endpoint_;
   PublicKey key_;
   SemVer running_;
@@ -71,7 +67,7 @@ class Updater {
 };
 
 // The updater, or the failure text as the page receives it.
-std::variant<Updater, std::string> build_updater(const BuildInput& input);
+Result<Updater> build_updater(const BuildInput& input);
 
 // What the signed package says it is, in its trusted comment: product,
 // version and platform ("zelvo-builder 1.0.15 linux-x86_64"). The comment
@@ -79,9 +75,9 @@ std::variant<Updater, std::string> build_updater(const BuildInput& input);
 // another platform's validly signed package off as the offered one.
 std::string package_comment(std::string_view version, std::string_view platform);
 
-// Nothing when the trusted comment of `sig` is signed by `key` and names
-// the offered `version` for the running platform; else the reason.
-std::optional<std::string> refuse_other_package(const Signature& sig, const PublicKey& key, std::string_view version);
+// Passes when the trusted comment of `sig` is signed by `key` and names the
+// offered `version` for the running platform; else fails with the reason.
+Result<void> refuse_other_package(const Signature& sig, const PublicKey& key, std::string_view version);
 
 // The Unicode White_Space characters at both ends of `text` removed.
 std::string_view trim_unicode_space(std::string_view text);

@@ -19,8 +19,8 @@ const std::string kBadName = "Ungültiger Export-Dateiname.";
 const std::string kTooLarge = "Exportdatei ist zu groß.";
 const std::string kUndecodable = "Exportdatei konnte nicht dekodiert werden.";
 
-std::string rejection(const std::variant<std::string, Reply>& checked) {
-  if (const auto* r = std::get_if<Reply>(&checked)) return r->error();
+std::string rejection(const Result<std::string>& checked) {
+  if (!checked.ok()) return checked.error();
   return "(accepted)";
 }
 
@@ -43,8 +43,8 @@ TEST(ExportContent, TheFirstFailingCheckDecides) {
 
 TEST(ExportContent, EmptyContentIsAnEmptyFile) {
   const auto checked = checked_export_content("Zelvo_karte.png", "");
-  ASSERT_TRUE(std::holds_alternative<std::string>(checked));
-  EXPECT_EQ(std::get<std::string>(checked), "");
+  ASSERT_TRUE(checked.ok());
+  EXPECT_EQ(checked.value(), "");
 }
 
 TEST(ExportContent, BothLimitsAllowTheirOwnValue) {
@@ -61,8 +61,8 @@ TEST(ExportContent, BothLimitsAllowTheirOwnValue) {
   std::string at_limit(26'666'666 * 4, 'A');
   at_limit += "AAA=";
   auto checked = checked_export_content("Zelvo_karte.png", at_limit);
-  ASSERT_TRUE(std::holds_alternative<std::string>(checked));
-  EXPECT_EQ(std::get<std::string>(checked).size(), kMaxExportBytes);
+  ASSERT_TRUE(checked.ok());
+  EXPECT_EQ(checked.value().size(), kMaxExportBytes);
   const std::string over(26'666'667 * 4, 'A');
   EXPECT_EQ(rejection(checked_export_content("Zelvo_karte.png", over)), kTooLarge);
 }

@@ -24,6 +24,9 @@ namespace {
 using namespace testing_env;
 namespace fs = std::filesystem;
 
+// Empty when the write succeeded, else its error text.
+std::string error_text(const Result<void>& written) { return written.ok() ? std::string() : written.error(); }
+
 std::vector<std::string> names_in(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -48,7 +51,7 @@ TEST(ReplaceFile, AnExistingFileGetsTheNewBytesAndKeepsItsMode) {
   const auto target = dir / "Zelvo_Projekt.json";
   write_file(target, pattern(5000, 'a'), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const std::string bytes = pattern(300, 'z');
-  EXPECT_EQ(replace_file(target.string(), bytes), "");
+  EXPECT_EQ(error_text(replace_file(target.string(), bytes)), "");
   EXPECT_EQ(read_file(target), bytes);
   EXPECT_EQ(mode_of(target), 0640u);
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"Zelvo_Projekt.json"});
@@ -61,7 +64,7 @@ TEST(ReplaceFile, ANewFileGetsTheModeOfAPlainCreate) {
   ASSERT_GE(fd, 0);
   ::close(fd);
   const auto target = dir / "Zelvo_karte.png";
-  EXPECT_EQ(replace_file(target.string(), "png"), "");
+  EXPECT_EQ(error_text(replace_file(target.string(), "png")), "");
   EXPECT_EQ(read_file(target), "png");
   EXPECT_EQ(mode_of(target), mode_of(plain));
   EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"Zelvo_karte.png", "plain"}));
@@ -72,14 +75,14 @@ TEST(ReplaceFile, ALinkIsWrittenThroughAndStaysALink) {
   fs::create_directories(dir / "ablage");
   write_file(dir / "ablage" / "karte.svg", "alt");
   fs::create_symlink("ablage/karte.svg", dir / "Zelvo_karte.svg");
-  EXPECT_EQ(replace_file((dir / "Zelvo_karte.svg").string(), "neu"), "");
+  EXPECT_EQ(error_text(replace_file((dir / "Zelvo_karte.svg").string(), "neu")), "");
   EXPECT_TRUE(fs::is_symlink(dir / "Zelvo_karte.svg"));
   EXPECT_EQ(read_file(dir / "ablage" / "karte.svg"), "neu");
   EXPECT_EQ(names_in(dir / "ablage"), std::vector<std::string>{"karte.svg"});
 }
 
 TEST(ReplaceFile, ATargetThatIsNoRegularFileIsWrittenInto) {
-  EXPECT_EQ(replace_file("/dev/null", "weg"), "");
+  EXPECT_EQ(error_text(replace_file("/dev/null", "weg")), "");
   struct stat info {};
   ASSERT_EQ(::stat("/dev/null", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode));
@@ -119,13 +122,13 @@ TEST(ReplaceFile, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
   write_file(target, old);
   for (std::size_t size : {std::size_t{120 * 1024}, std::size_t{300 * 1024}}) {
     SCOPED_TRACE(size);
-    EXPECT_EQ(replace_file(target.string(), pattern(size, 'n')), std::strerror(ENOSPC));
+    EXPECT_EQ(error_text(replace_file(target.string(), pattern(size, 'n'))), std::strerror(ENOSPC));
     EXPECT_TRUE(read_file(target) == old) << "the old file changed";
     EXPECT_EQ(names_in(disk), std::vector<std::string>{"Zelvo_Projekt.json"});
   }
   // With room again, the same write goes through.
   const std::string small_bytes = pattern(90 * 1024, 's');
-  EXPECT_EQ(replace_file(target.string(), small_bytes), "");
+  EXPECT_EQ(error_text(replace_file(target.string(), small_bytes)), "");
   EXPECT_TRUE(read_file(target) == small_bytes);
   EXPECT_EQ(names_in(disk), std::vector<std::string>{"Zelvo_Projekt.json"});
 }
@@ -146,7 +149,7 @@ TEST(ReplaceFile, AWritableFileInAFolderClosedToNewFilesIsWrittenInto) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
-    ::_exit(replace_file(target.string(), "neu").empty() ? 0 : 1);
+    ::_exit(replace_file(target.string(), "neu").ok() ? 0 : 1);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -165,7 +168,7 @@ TEST(ReplaceFile, AFileThatIsAMountPointOfItsOwnIsWrittenInto) {
   if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) {
     GTEST_SKIP() << "cannot bind a file here (" << std::strerror(errno) << "); needs root";
   }
-  const std::string error = replace_file(target.string(), "neu");
+  const std::string error = error_text(replace_file(target.string(), "neu"));
   const std::string seen = read_file(target);
   ::umount2(target.c_str(), MNT_DETACH);
   EXPECT_EQ(error, "");

@@ -18,13 +18,16 @@ using testing::TempFolder;
 using testing::write_file;
 using testing::write_script;
 
-ChildOutput ran(const std::variant<ChildOutput, ChildFailure>& run) {
-  if (const auto* failure = std::get_if<ChildFailure>(&run)) {
-    ADD_FAILURE() << "the run failed: " << failure->text;
+ChildOutput ran(const Result<ChildOutput, ChildFailure>& run) {
+  if (!run.ok()) {
+    ADD_FAILURE() << "the run failed: " << run.error().text;
     return {};
   }
-  return std::get<ChildOutput>(run);
+  return run.value();
 }
+
+// The failure of a run, or nothing when it ran to its end.
+const ChildFailure* failure_of(const Result<ChildOutput, ChildFailure>& run) { return run.ok() ? nullptr : &run.error(); }
 
 TEST(ChildProcess, GetsItsOwnArgumentsTheInputAndTheHostsSurroundings) {
   TempFolder dir;
@@ -80,7 +83,7 @@ TEST(ChildProcess, AChildThatTakesNoInputFailsTheWriteWithoutEndingTheHost) {
   // the write fails with the system's text (SIGPIPE must not end us).
   TempFolder dir;
   const auto run = run_child(write_script(dir / "prog", "exec 0<&-; exit 0"), {}, std::string(4'000'000, 'x'));
-  const auto* failure = std::get_if<ChildFailure>(&run);
+  const auto* failure = failure_of(run);
   ASSERT_NE(failure, nullptr);
   EXPECT_EQ(failure->step, ChildFailure::Step::write);
   EXPECT_EQ(failure->text, std::system_category().message(EPIPE));
@@ -95,7 +98,7 @@ TEST(ChildProcess, AProgramThatCannotStartNamesTheSystemsReason) {
       {"missing", ENOENT}, {"not-runnable", EACCES}, {"no-program", ENOEXEC}, {"folder", EACCES}};
   for (const auto& [name, error] : cases) {
     const auto run = run_child(dir / name, {}, "");
-    const auto* failure = std::get_if<ChildFailure>(&run);
+    const auto* failure = failure_of(run);
     ASSERT_NE(failure, nullptr) << name;
     EXPECT_EQ(failure->step, ChildFailure::Step::start) << name;
     EXPECT_EQ(failure->text, std::system_category().message(error)) << name;

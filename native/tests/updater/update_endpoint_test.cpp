@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "assets/updater_key.hpp"
 #include "updater/updater.hpp"
@@ -28,8 +27,8 @@ BuildInput input_with(std::optional<std::string> env, bool loopback = false) {
 // The endpoint, or the failure text prefixed by "!".
 std::string outcome(std::optional<std::string> env, bool loopback = false) {
   auto built = build_updater(input_with(std::move(env), loopback));
-  if (auto* error = std::get_if<std::string>(&built)) return "!" + *error;
-  return std::get<Updater>(built).endpoint();
+  if (!built.ok()) return "!" + built.error();
+  return built.value().endpoint();
 }
 
 TEST(UpdateEndpoint, UnsetBlankOrNoUnicodeKeepsTheBuiltInOne) {
@@ -87,11 +86,11 @@ TEST(UpdateEndpoint, AnUnusableKeyOrVersionFailsTheBuild) {
   auto in = input_with(std::nullopt);
   in.pubkey = "bm90IGEga2V5";
   auto built = build_updater(in);
-  ASSERT_TRUE(std::holds_alternative<std::string>(built));
-  EXPECT_EQ(std::get<std::string>(built), "the configured public key is not a minisign public key");
+  ASSERT_FALSE(built.ok());
+  EXPECT_EQ(built.error(), "the configured public key is not a minisign public key");
   in = input_with(std::nullopt);
   in.running_version = "1.0";
-  EXPECT_TRUE(std::holds_alternative<std::string>(build_updater(in)));
+  EXPECT_FALSE(build_updater(in).ok());
 }
 
 TEST(UpdateEndpoint, TrimsUnicodeWhiteSpace) {

@@ -17,12 +17,12 @@ std::string manifest(const std::string& members) {
 TEST(UpdateManifest, ReadsVersionNotesAndThisPlatformsPackage) {
   auto r = parse_manifest(manifest(R"("notes":"Zelvo Builder 1.0.15 – Neu\n\"Ä\"","pub_date":"2026-12-18T10:00:00Z",)"),
                           "linux-x86_64");
-  ASSERT_TRUE(r.manifest) << r.error;
-  EXPECT_EQ(r.manifest->version_text, "1.0.15");
-  EXPECT_EQ(r.manifest->notes, "Zelvo Builder 1.0.15 – Neu\n\"Ä\"");
-  ASSERT_TRUE(r.manifest->package) << r.manifest->package_error;
-  EXPECT_EQ(r.manifest->package->url, "https://x/p");
-  EXPECT_EQ(r.manifest->package->signature, "untrusted comment: x\nsig\ntrusted comment: t\nglobal\n");
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r.value().version_text, "1.0.15");
+  EXPECT_EQ(r.value().notes, "Zelvo Builder 1.0.15 – Neu\n\"Ä\"");
+  ASSERT_TRUE(r.value().package.ok()) << r.value().package.error();
+  EXPECT_EQ(r.value().package.value().url, "https://x/p");
+  EXPECT_EQ(r.value().package.value().signature, "untrusted comment: x\nsig\ntrusted comment: t\nglobal\n");
 }
 
 TEST(UpdateManifest, OptionalAndOddMembers) {
@@ -58,14 +58,15 @@ TEST(UpdateManifest, OptionalAndOddMembers) {
   for (const auto& c : cases) {
     auto r = parse_manifest(c.text, c.platform);
     if (!c.error.empty()) {
-      EXPECT_FALSE(r.manifest) << c.text;
-      EXPECT_EQ(r.error, c.error) << c.text;
+      ASSERT_FALSE(r.ok()) << c.text;
+      EXPECT_EQ(r.error(), c.error) << c.text;
       continue;
     }
-    ASSERT_TRUE(r.manifest) << c.text << ": " << r.error;
-    EXPECT_EQ(r.manifest->notes.has_value(), c.has_notes) << c.text;
-    EXPECT_EQ(r.manifest->package_error, c.package_error) << c.text;
-    EXPECT_EQ(r.manifest->package.has_value(), c.package_error.empty()) << c.text;
+    ASSERT_TRUE(r.ok()) << c.text << ": " << r.error();
+    const auto& package = r.value().package;
+    EXPECT_EQ(r.value().notes.has_value(), c.has_notes) << c.text;
+    EXPECT_EQ(package.ok() ? std::string() : package.error(), c.package_error) << c.text;
+    EXPECT_EQ(package.ok(), c.package_error.empty()) << c.text;
   }
 }
 

@@ -18,12 +18,18 @@ using testing::TestKey;
 
 const std::string kPackage = "#!/bin/sh\necho installed\n";
 
+// Nothing when the check passed, else its reason.
+std::optional<std::string> refusal_of(const Result<void>& checked) {
+  if (checked.ok()) return std::nullopt;
+  return checked.error();
+}
+
 std::optional<std::string> check(const std::string& data, const std::string& sig_text, const TestKey& key) {
   auto sig = parse_signature(sig_text);
-  if (!sig.signature) return "parse: " + sig.error;
+  if (!sig.ok()) return "parse: " + sig.error();
   auto pk = parse_public_key_setting(key.setting());
   if (!pk) return std::string("no key");
-  return verify(data, *sig.signature, *pk);
+  return refusal_of(verify(data, sig.value(), *pk));
 }
 
 TEST(UpdateSignature, ValidInBothFormsAndFromDisk) {
@@ -36,11 +42,11 @@ TEST(UpdateSignature, ValidInBothFormsAndFromDisk) {
     std::ofstream(file, std::ios::binary) << kPackage;
     auto sig = parse_signature(sig_text);
     auto pk = parse_public_key_setting(key.setting());
-    ASSERT_TRUE(sig.signature && pk);
-    EXPECT_EQ(sig.signature->prehashed, prehashed);
-    EXPECT_EQ(verify_file(file, *sig.signature, *pk), std::nullopt);
+    ASSERT_TRUE(sig.ok() && pk);
+    EXPECT_EQ(sig.value().prehashed, prehashed);
+    EXPECT_EQ(refusal_of(verify_file(file, sig.value(), *pk)), std::nullopt);
     std::ofstream(file, std::ios::binary) << kPackage << " ";
-    EXPECT_TRUE(verify_file(file, *sig.signature, *pk).has_value());
+    EXPECT_TRUE(refusal_of(verify_file(file, sig.value(), *pk)).has_value());
     std::filesystem::remove(file);
   }
 }
@@ -92,13 +98,13 @@ TEST(UpdateSignature, MalformedSignatureFiles) {
   // first byte.
   unknown_alg.replace(unknown_alg.find("\n" + testing::b64("ED\x44")) + 1, 4, testing::b64("XX\x44"));
   for (const auto& text : {std::string(), std::string("garbage"), lines(0), lines(2), lines(3), unknown_alg}) {
-    EXPECT_FALSE(parse_signature(text).signature.has_value()) << text;
+    EXPECT_FALSE(parse_signature(text).ok()) << text;
   }
-  EXPECT_EQ(parse_signature(unknown_alg).error, "the update signature uses an unknown algorithm");
+  EXPECT_EQ(parse_signature(unknown_alg).error(), "the update signature uses an unknown algorithm");
   // Windows line ends are read like plain ones.
   std::string crlf;
   for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_TRUE(parse_signature(crlf).signature.has_value());
+  EXPECT_TRUE(parse_signature(crlf).ok());
 }
 
 // The trusted comment says which package was signed; only the offered
@@ -111,8 +117,8 @@ TEST(UpdateSignature, TheSignedCommentMustNameTheOffer) {
   EXPECT_EQ(offered, "zelvo-builder 1.0.15 " + std::string(running_platform()));
   auto refusal = [&](const std::string& comment) {
     auto sig = parse_signature(key.signature_file(kPackage, true, comment));
-    EXPECT_TRUE(sig.signature) << comment;
-    return refuse_other_package(*sig.signature, *pk, "1.0.15");
+    EXPECT_TRUE(sig.ok()) << comment;
+    return refusal_of(refuse_other_package(sig.value(), *pk, "1.0.15"));
   };
   EXPECT_EQ(refusal(offered), std::nullopt);
   for (const std::string& comment : {package_comment("1.0.5", running_platform()), package_comment("1.0.15", "windows-x86_64"),
@@ -122,9 +128,9 @@ TEST(UpdateSignature, TheSignedCommentMustNameTheOffer) {
   }
   // A comment changed after signing is refused as such, before it is compared.
   auto sig = parse_signature(key.signature_file(kPackage, true, package_comment("1.0.5", running_platform())));
-  ASSERT_TRUE(sig.signature);
-  sig.signature->trusted_comment = offered;
-  EXPECT_EQ(refuse_other_package(*sig.signature, *pk, "1.0.15"), "the trusted comment of the update signature is not valid");
+  ASSERT_TRUE(sig.ok());
+  sig.value().trusted_comment = offered;
+  EXPECT_EQ(refusal_of(refuse_other_package(sig.value(), *pk, "1.0.15")), "the trusted comment of the update signature is not valid");
 }
 
 TEST(UpdateSignature, TheBuiltInKeyIsAMinisignKey) {
