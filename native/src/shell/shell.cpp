@@ -10,13 +10,10 @@
 
 namespace zelvo::shell {
 
-bool Shell::build(ShellContext context, std::string& error) {
-  if (!context.assets || !context.policy) {
-    error = "the application context holds no asset table";
-    return false;
-  }
+Result<void> Shell::build(ShellContext context) {
+  if (!context.assets || !context.policy) return fail("the application context holds no asset table");
   context_ = std::move(context);
-  if (!build_impl(error)) return false;
+  if (auto built = build_impl(); !built.ok()) return built;
   if (dialogs_wanted_) dialogs_ = create_dialog_facility_impl();
   if (updater_wanted_) updater_ = std::make_unique<UpdaterFacility>(context_.updater, context_.version);
   app_.dialogs = dialogs_.get();
@@ -24,7 +21,7 @@ bool Shell::build(ShellContext context, std::string& error) {
   // What the program ships with lies beside it; when the system does not
   // tell where that is, there is no such folder (never the working folder).
   if (const auto file = running_program_file()) app_.resource_dir = file->parent_path();
-  return true;
+  return {};
 }
 
 void Shell::handle_invoke(std::string name, Json args, Answer answer, std::string_view page_origin) {

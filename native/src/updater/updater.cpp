@@ -93,13 +93,13 @@ Result<Updater> build_updater(const BuildInput& input) {
     // The value as read, not the trimmed copy: the parser drops only what a
     // browser drops (so a leading no-break space makes it relative).
     const auto url = parse_absolute_url(*input.env_url);
-    if (!url.ok) return fail("ZELVO_UPDATE_URL: " + url.error);
-    if (!scheme_allowed(url, input.allow_loopback_http)) return fail(std::string(kHttpsRequired));
-    endpoints = {url.href};
+    if (!url.ok()) return fail("ZELVO_UPDATE_URL: " + url.error());
+    if (!scheme_allowed(url.value(), input.allow_loopback_http)) return fail(std::string(kHttpsRequired));
+    endpoints = {url.value().href};
   } else {
     for (const auto& e : endpoints) {
       const auto url = parse_absolute_url(e);
-      if (!url.ok || !scheme_allowed(url, false)) return fail(std::string(kHttpsRequired));
+      if (!url.ok() || !scheme_allowed(url.value(), false)) return fail(std::string(kHttpsRequired));
     }
   }
   if (endpoints.size() != 1) return fail("the updater needs exactly one endpoint");
@@ -133,12 +133,12 @@ Result<std::optional<Update>> Updater::check() const {
 
   const Package& package = m.package.value();
   const auto url = parse_absolute_url(package.url);
-  if (!url.ok) return fail("the update manifest's package URL is not valid: " + url.error);
-  if (!scheme_allowed(url, allow_loopback_http_)) return fail("the update package must be served over `https`");
+  if (!url.ok()) return fail("the update manifest's package URL is not valid: " + url.error());
+  if (!scheme_allowed(url.value(), allow_loopback_http_)) return fail("the update package must be served over `https`");
   auto sig = parse_signature(package.signature);
   if (!sig.ok()) return fail(std::move(sig).error());
   if (auto offered = refuse_other_package(sig.value(), key_, m.version_text); !offered.ok()) return fail(std::move(offered).error());
-  return Offer(Update{m.version_text, m.notes, url.href, std::move(sig).value()});
+  return Offer(Update{m.version_text, m.notes, url.value().href, std::move(sig).value()});
 }
 
 Result<void> Updater::download_and_install(const Update& update, const ChunkCallback& on_chunk,

@@ -251,15 +251,9 @@ void percent_encode_into(std::string& out, std::string_view s, std::string_view 
   }
 }
 
-ParsedUrl failure(std::string text) {
-  ParsedUrl u;
-  u.error = std::move(text);
-  return u;
-}
-
 }  // namespace
 
-ParsedUrl parse_absolute_url(std::string_view raw) {
+Result<ParsedUrl> parse_absolute_url(std::string_view raw) {
   while (!raw.empty() && static_cast<unsigned char>(raw.front()) <= 0x20) raw.remove_prefix(1);
   while (!raw.empty() && static_cast<unsigned char>(raw.back()) <= 0x20) raw.remove_suffix(1);
   std::string input;
@@ -267,13 +261,13 @@ ParsedUrl parse_absolute_url(std::string_view raw) {
     if (c != '\t' && c != '\n' && c != '\r') input += c;
 
   std::size_t colon = 0;
-  if (input.empty() || !is_alpha(input[0])) return failure("relative URL without a base");
+  if (input.empty() || !is_alpha(input[0])) return fail("relative URL without a base");
   while (colon < input.size() && input[colon] != ':') {
     const char c = input[colon];
-    if (!is_alpha(c) && !is_digit(c) && c != '+' && c != '-' && c != '.') return failure("relative URL without a base");
+    if (!is_alpha(c) && !is_digit(c) && c != '+' && c != '-' && c != '.') return fail("relative URL without a base");
     ++colon;
   }
-  if (colon == input.size()) return failure("relative URL without a base");
+  if (colon == input.size()) return fail("relative URL without a base");
 
   ParsedUrl url;
   for (std::size_t i = 0; i < colon; ++i) url.scheme += lower(input[i]);
@@ -281,7 +275,6 @@ ParsedUrl parse_absolute_url(std::string_view raw) {
 
   if (!is_special(url.scheme) || url.scheme == "file") {
     // Nothing below fetches such a URL; only its scheme matters.
-    url.ok = true;
     url.href = url.scheme + ":" + std::string(rest);
     return url;
   }
@@ -313,25 +306,25 @@ ParsedUrl parse_absolute_url(std::string_view raw) {
       }
     }
   }
-  if (host_text.empty()) return failure("empty host");
+  if (host_text.empty()) return fail("empty host");
 
   if (host_text.front() == '[') {
-    if (host_text.back() != ']' || host_text.size() < 3) return failure("invalid IPv6 address");
+    if (host_text.back() != ']' || host_text.size() < 3) return fail("invalid IPv6 address");
     std::string inner(host_text.substr(1, host_text.size() - 2));
     in6_addr addr{};
-    if (inet_pton(AF_INET6, inner.c_str(), &addr) != 1) return failure("invalid IPv6 address");
+    if (inet_pton(AF_INET6, inner.c_str(), &addr) != 1) return fail("invalid IPv6 address");
     char buf[INET6_ADDRSTRLEN];
     inet_ntop(AF_INET6, &addr, buf, sizeof buf);
     url.host = "[" + std::string(buf) + "]";
   } else {
     auto ascii = domain_to_ascii(percent_decode(host_text));
-    if (!ascii) return failure("invalid international domain name");
+    if (!ascii) return fail("invalid international domain name");
     for (unsigned char c : *ascii)
-      if (forbidden_domain_char(c)) return failure("invalid domain character");
-    if (ascii->empty()) return failure("empty host");
+      if (forbidden_domain_char(c)) return fail("invalid domain character");
+    if (ascii->empty()) return fail("empty host");
     if (ends_in_number(*ascii)) {
       auto v4 = parse_ipv4(*ascii);
-      if (!v4) return failure("invalid IPv4 address");
+      if (!v4) return fail("invalid IPv4 address");
       url.host = *v4;
     } else {
       url.host = *ascii;
@@ -342,9 +335,9 @@ ParsedUrl parse_absolute_url(std::string_view raw) {
   if (has_port && !port_text.empty()) {
     unsigned long value = 0;
     for (char c : port_text) {
-      if (!is_digit(c)) return failure("invalid port number");
+      if (!is_digit(c)) return fail("invalid port number");
       value = value * 10 + (c - '0');
-      if (value > 65535) return failure("invalid port number");
+      if (value > 65535) return fail("invalid port number");
     }
     if (static_cast<int>(value) != default_port(url.scheme)) port = std::to_string(value);
   }
@@ -370,7 +363,6 @@ ParsedUrl parse_absolute_url(std::string_view raw) {
 
   url.href = url.scheme + "://" + (userinfo.empty() ? "" : userinfo + "@") + url.host + (port.empty() ? "" : ":" + port) +
              path_and_query;
-  url.ok = true;
   return url;
 }
 

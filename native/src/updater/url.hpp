@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "../main/result.hpp"
+
 namespace zelvo::updater {
 
 struct ParsedUrl {
-  bool ok = false;
-  std::string error;   // the parser's text when !ok ("empty host", ...)
   std::string scheme;  // lower case
   std::string host;    // lower case; IPv6 hosts keep their brackets
   std::string href;    // the whole URL, normalised, ready for a request
@@ -17,8 +17,9 @@ struct ParsedUrl {
 
 // Parses `input` as an absolute URL without a base. Leading and trailing
 // C0 controls and spaces are dropped, tabs and line breaks removed; a host
-// of a special scheme is checked and lower-cased.
-ParsedUrl parse_absolute_url(std::string_view input);
+// of a special scheme is checked and lower-cased. Fails with the parser's
+// text ("empty host", ...).
+Result<ParsedUrl> parse_absolute_url(std::string_view input);
 
 // 127.0.0.0/8, [::1] and localhost: hosts that never leave the machine.
 bool is_loopback_host(std::string_view host);

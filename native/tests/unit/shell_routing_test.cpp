@@ -51,8 +51,8 @@ class FakeShell : public Shell {
   }
 
  protected:
-  bool build_impl(std::string&) override { return true; }
-  bool run_impl(std::string&) override { return true; }
+  Result<void> build_impl() override { return {}; }
+  Result<void> run_impl() override { return {}; }
   void post_to_main_impl(std::function<void()> fn) override { fn(); }
   std::unique_ptr<DialogFacility> create_dialog_facility_impl() override {
     auto d = std::make_unique<FakeDialogs>();
@@ -89,8 +89,8 @@ struct Routing : ::testing::Test {
     static const assets::Policy empty_policy{};
     ctx.assets = &empty_table;
     ctx.policy = &empty_policy;
-    std::string error;
-    ASSERT_TRUE(shell.build(ctx, error)) << error;
+    const auto built = shell.build(ctx);
+    ASSERT_TRUE(built.ok()) << built.error();
     ASSERT_NE(shell.fake_dialogs, nullptr);
   }
 };

@@ -154,34 +154,33 @@ std::unique_ptr<DialogFacility> GtkShell::create_dialog_facility_impl() {
   return std::make_unique<GtkDialogs>(*this);
 }
 
-bool GtkShell::build_impl(std::string& error) {
+Result<void> GtkShell::build_impl() {
   main_thread_ = std::this_thread::get_id();
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = gdk_get_display_arg_name();
     if (!display || !*display) display = g_getenv("DISPLAY");
-    error = std::string("cannot open display: ") + (display && *display ? display : "(none)");
-    return false;
+    return fail(std::string("cannot open display: ") + (display && *display ? display : "(none)"));
   }
-  if (!create_web_context(error)) return false;
+  if (auto made = create_web_context(); !made.ok()) return made;
   content_manager_ = create_content_manager();
 #ifdef ZELVO_TEST_SEAMS
   seams_ = std::make_unique<TestSeams>(*this);
-  if (!seams_->start(error)) return false;
+  if (auto started = seams_->start(); !started.ok()) return started;
 #endif
-  return true;
+  return {};
 }
 
-bool GtkShell::create_web_context(std::string& error) {
+Result<void> GtkShell::create_web_context() {
   const auto& ctx = context();
   // The page's web storage lives here; the folder is named by the
   // application identifier so that every version finds the saved work.
   gchar* data_dir = g_build_filename(g_get_user_data_dir(), ctx.app_id.c_str(), nullptr);
   gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), ctx.app_id.c_str(), nullptr);
   if (g_mkdir_with_parents(data_dir, 0700) != 0) {
-    error = std::string("cannot create the data folder ") + data_dir + ": " + g_strerror(errno);
+    std::string text = std::string("cannot create the data folder ") + data_dir + ": " + g_strerror(errno);
     g_free(data_dir);
     g_free(cache_dir);
-    return false;
+    return fail(std::move(text));
   }
   if (!ctx.window.private_browsing && take_data_folder(data_dir) == FolderUse::in_use) {
     // Another running program keeps its work here: this window's storage
@@ -190,11 +189,11 @@ bool GtkShell::create_web_context(std::string& error) {
     GError* failure = nullptr;
     gchar* run_dir = g_dir_make_tmp("zelvo-builder-XXXXXX", &failure);
     if (!run_dir) {
-      error = std::string("cannot create a data folder for this window: ") + failure->message;
+      std::string text = std::string("cannot create a data folder for this window: ") + failure->message;
       g_error_free(failure);
       g_free(data_dir);
       g_free(cache_dir);
-      return false;
+      return fail(std::move(text));
     }
     run_data_dir_ = run_dir;
     g_free(run_dir);
@@ -222,7 +221,7 @@ bool GtkShell::create_web_context(std::string& error) {
   // so the page's same-origin fetches (changelog.json) reach the protocol.
   webkit_security_manager_register_uri_scheme_as_secure(security, ctx.scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, ctx.scheme.c_str());
-  return true;
+  return {};
 }
 
 WebKitUserContentManager* GtkShell::create_content_manager() {
@@ -312,12 +311,9 @@ void GtkShell::create_window() {
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 }
 
-bool GtkShell::run_impl(std::string& error) {
+Result<void> GtkShell::run_impl() {
   create_window();
-  if (!window_ || !web_view_) {
-    error = "the window or its web view could not be created";
-    return false;
-  }
+  if (!window_ || !web_view_) return fail("the window or its web view could not be created");
 #ifdef ZELVO_TEST_SEAMS
   seams_->window_created();
 #endif
@@ -326,7 +322,7 @@ bool GtkShell::run_impl(std::string& error) {
   gtk_widget_grab_focus(GTK_WIDGET(web_view_));
   gtk_main();
   remove_run_data();
-  return true;
+  return {};
 }
 
 void GtkShell::remove_run_data() {

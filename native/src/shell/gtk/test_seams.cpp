@@ -96,9 +96,9 @@ TestSeams::~TestSeams() {
   if (!socket_path_.empty()) g_unlink(socket_path_.c_str());
 }
 
-bool TestSeams::start(std::string& error) {
+Result<void> TestSeams::start() {
   const char* path = std::getenv("ZELVO_TEST_SOCKET");
-  if (!path || !*path) return true;
+  if (!path || !*path) return {};
   socket_path_ = path;
   g_unlink(path);
   service_ = g_socket_service_new();
@@ -108,9 +108,9 @@ bool TestSeams::start(std::string& error) {
                                                 G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &err);
   g_object_unref(address);
   if (!ok) {
-    error = std::string("test socket ") + path + ": " + err->message;
+    std::string text = std::string("test socket ") + path + ": " + err->message;
     g_error_free(err);
-    return false;
+    return fail(std::move(text));
   }
   g_signal_connect(service_, "incoming", G_CALLBACK(on_incoming), this);
   WebKitUserContentManager* manager = shell_.content_manager();
@@ -118,7 +118,7 @@ bool TestSeams::start(std::string& error) {
                    G_CALLBACK(on_eval_message), this);
   webkit_user_content_manager_register_script_message_handler(manager, kEvalHandler);
   g_socket_service_start(service_);
-  return true;
+  return {};
 }
 
 void TestSeams::window_created() {
@@ -278,11 +278,8 @@ GtkFileChooserConfirmation replace_confirmed(GtkFileChooser*, gpointer) {
 
 }  // namespace
 
-bool TestSeams::answer_dialog(const Json& request, std::string& error) {
-  if (open_dialogs_.empty()) {
-    error = "no dialog is open";
-    return false;
-  }
+Result<void> TestSeams::answer_dialog(const Json& request) {
+  if (open_dialogs_.empty()) return fail("no dialog is open");
   OpenDialog dialog = open_dialogs_.front();
   if (request.contains("id")) {
     bool found = false;
@@ -292,10 +289,7 @@ bool TestSeams::answer_dialog(const Json& request, std::string& error) {
         found = true;
       }
     }
-    if (!found) {
-      error = "no such dialog";
-      return false;
-    }
+    if (!found) return fail("no such dialog");
   }
   const Json& response = request.value("response", Json("ok"));
   gint code = GTK_RESPONSE_CANCEL;
@@ -318,7 +312,7 @@ bool TestSeams::answer_dialog(const Json& request, std::string& error) {
       gtk_file_chooser_set_filename(chooser, path.c_str());
     }
     accept_when_shown(pending);
-    return true;
+    return {};
   } else if (response == "ok") {
     code = GTK_RESPONSE_OK;
   } else if (response == "yes") {
@@ -329,17 +323,16 @@ bool TestSeams::answer_dialog(const Json& request, std::string& error) {
     code = GTK_RESPONSE_DELETE_EVENT;
   }
   gtk_dialog_response(GTK_DIALOG(dialog.widget), code);
-  return true;
+  return {};
 }
 
 void TestSeams::handle(const Json& request, std::function<void(Json)> reply) {
   const std::string op = request.is_object() ? request.value("op", "") : "";
-  const auto fail = [&](const std::string& text) { reply(Json{{"ok", false}, {"error", text}}); };
+  const auto refuse = [&](const std::string& text) { reply(Json{{"ok", false}, {"error", text}}); };
   if (op == "window") return reply(window_state());
   if (op == "dialogs") return reply(dialog_list());
   if (op == "answer") {
-    std::string error;
-    if (!answer_dialog(request, error)) return fail(error);
+    if (auto answered = answer_dialog(request); !answered.ok()) return refuse(answered.error());
     return reply(Json{{"ok", true}});
   }
   if (op == "resize") {
@@ -373,7 +366,7 @@ void TestSeams::handle(const Json& request, std::function<void(Json)> reply) {
                                         on_eval_started, failed);
     return;
   }
-  fail("unknown op: " + op);
+  refuse("unknown op: " + op);
 }
 
 void TestSeams::eval_settled(const Json& result) {
