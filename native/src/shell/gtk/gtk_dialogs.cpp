@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "glib_handles.hpp"
 #include "gtk_shell.hpp"
 
 namespace zelvo::shell::gtk {
@@ -25,12 +26,10 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
     gtk_file_filter_set_name(filter, f.name.c_str());
     for (const auto& ext : f.extensions) {
       // GTK matches patterns case-sensitively; "Liste.XLSX" is a spreadsheet too.
-      gchar* lower = g_utf8_strdown(ext.c_str(), -1);
-      gchar* upper = g_utf8_strup(ext.c_str(), -1);
-      gtk_file_filter_add_pattern(filter, (std::string("*.") + lower).c_str());
-      gtk_file_filter_add_pattern(filter, (std::string("*.") + upper).c_str());
-      g_free(lower);
-      g_free(upper);
+      const GText lower(g_utf8_strdown(ext.c_str(), -1));
+      const GText upper(g_utf8_strup(ext.c_str(), -1));
+      gtk_file_filter_add_pattern(filter, (std::string("*.") + lower.get()).c_str());
+      gtk_file_filter_add_pattern(filter, (std::string("*.") + upper.get()).c_str());
     }
     gtk_file_chooser_add_filter(chooser, filter);  // takes the filter
   }
@@ -38,15 +37,8 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
 
 PickedFile picked_from(GtkFileChooser* chooser, gint response) {
   if (response != GTK_RESPONSE_ACCEPT) return {};
-  if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
-    PickedFile picked{PickedFile::Kind::path, path};
-    g_free(path);
-    return picked;
-  }
-  gchar* uri = gtk_file_chooser_get_uri(chooser);
-  PickedFile picked{PickedFile::Kind::not_a_path, uri ? uri : ""};
-  g_free(uri);
-  return picked;
+  if (GText path{gtk_file_chooser_get_filename(chooser)}) return {PickedFile::Kind::path, path.get()};
+  return {PickedFile::Kind::not_a_path, text_of(GText(gtk_file_chooser_get_uri(chooser)))};
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "../origin.hpp"
 #include "file_drops.hpp"
 #include "gl_renderer.hpp"
+#include "glib_handles.hpp"
 #include "gtk_dialogs.hpp"
 #ifdef ZELVO_TEST_SEAMS
 #include "test_seams.hpp"
@@ -56,9 +57,8 @@ void delete_posted(gpointer data) { delete static_cast<Posted*>(data); }
 // Answers the page's promise; runs on the main thread.
 void deliver_reply(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& result) {
   const std::string text = reply_text(result);
-  JSCValue* value = jsc_value_new_string(context, text.c_str());
-  webkit_script_message_reply_return_value(reply, value);
-  g_object_unref(value);
+  const GRef<JSCValue> value(jsc_value_new_string(context, text.c_str()));
+  webkit_script_message_reply_return_value(reply, value.get());
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
@@ -68,14 +68,14 @@ void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
                                        *ctx.policy, ctx.origin);
   // The body moves into the stream without a copy; index.html is megabytes.
   auto* body = new std::vector<std::uint8_t>(std::move(answer.data));
-  GBytes* bytes = g_bytes_new_with_free_func(
+  const GOwned<GBytes, g_bytes_unref> bytes(g_bytes_new_with_free_func(
       body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
-      body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
-  webkit_uri_scheme_response_set_content_type(response, answer.mime.c_str());
+      body));
+  const GRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const GRef<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  webkit_uri_scheme_response_set_status(response.get(), answer.status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), answer.mime.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   // Custom headers replace the ones WebKit would derive; without this the
   // page's fetch() would see no content type.
@@ -83,11 +83,8 @@ void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
   for (const auto& [name, value] : answer.headers) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   }
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -174,33 +171,20 @@ Result<void> GtkShell::create_web_context() {
   const auto& ctx = context();
   // The page's web storage lives here; the folder is named by the
   // application identifier so that every version finds the saved work.
-  gchar* data_dir = g_build_filename(g_get_user_data_dir(), ctx.app_id.c_str(), nullptr);
-  gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), ctx.app_id.c_str(), nullptr);
-  if (g_mkdir_with_parents(data_dir, 0700) != 0) {
-    std::string text = std::string("cannot create the data folder ") + data_dir + ": " + g_strerror(errno);
-    g_free(data_dir);
-    g_free(cache_dir);
-    return fail(std::move(text));
-  }
-  if (!ctx.window.private_browsing && take_data_folder(data_dir) == FolderUse::in_use) {
+  GText data_dir(g_build_filename(g_get_user_data_dir(), ctx.app_id.c_str(), nullptr));
+  GText cache_dir(g_build_filename(g_get_user_cache_dir(), ctx.app_id.c_str(), nullptr));
+  if (g_mkdir_with_parents(data_dir.get(), 0700) != 0)
+    return fail(std::string("cannot create the data folder ") + data_dir.get() + ": " + g_strerror(errno));
+  if (!ctx.window.private_browsing && take_data_folder(data_dir.get()) == FolderUse::in_use) {
     // Another running program keeps its work here: this window's storage
     // lives in a folder of its own for this run, so neither overwrites the
     // other's autosaved work.
-    GError* failure = nullptr;
-    gchar* run_dir = g_dir_make_tmp("zelvo-builder-XXXXXX", &failure);
-    if (!run_dir) {
-      std::string text = std::string("cannot create a data folder for this window: ") + failure->message;
-      g_error_free(failure);
-      g_free(data_dir);
-      g_free(cache_dir);
-      return fail(std::move(text));
-    }
-    run_data_dir_ = run_dir;
-    g_free(run_dir);
-    g_free(data_dir);
-    g_free(cache_dir);
-    data_dir = g_build_filename(run_data_dir_.c_str(), "data", nullptr);
-    cache_dir = g_build_filename(run_data_dir_.c_str(), "cache", nullptr);
+    GErrorHolder failure;
+    GText run_dir(g_dir_make_tmp("zelvo-builder-XXXXXX", failure.out()));
+    if (!run_dir) return fail("cannot create a data folder for this window: " + failure.message());
+    run_data_dir_ = run_dir.get();
+    data_dir.reset(g_build_filename(run_data_dir_.c_str(), "data", nullptr));
+    cache_dir.reset(g_build_filename(run_data_dir_.c_str(), "cache", nullptr));
     load_notice_ = kSecondWindowNotice;
     // Ended by a signal, the program still removes the folder.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, quit_on_signal, nullptr);
@@ -208,11 +192,9 @@ Result<void> GtkShell::create_web_context() {
   if (ctx.window.private_browsing) {
     data_manager_ = webkit_website_data_manager_new_ephemeral();
   } else {
-    data_manager_ = webkit_website_data_manager_new("base-data-directory", data_dir,
-                                                    "base-cache-directory", cache_dir, nullptr);
+    data_manager_ = webkit_website_data_manager_new("base-data-directory", data_dir.get(),
+                                                    "base-cache-directory", cache_dir.get(), nullptr);
   }
-  g_free(data_dir);
-  g_free(cache_dir);
   web_context_ = webkit_web_context_new_with_website_data_manager(data_manager_);
 
   webkit_web_context_register_uri_scheme(web_context_, ctx.scheme.c_str(), serve_request, this, nullptr);
@@ -233,11 +215,10 @@ WebKitUserContentManager* GtkShell::create_content_manager() {
                            kHandlerName + "; return h ? h.postMessage.bind(h) : null; })()";
   for (const std::string& source : {core_interface_script(post), dialog_interface_script(),
                                     updater_interface_script()}) {
-    WebKitUserScript* script =
+    const GOwned<WebKitUserScript, webkit_user_script_unref> script(
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
+    webkit_user_content_manager_add_script(manager, script.get());
   }
   g_signal_connect(manager, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
                    G_CALLBACK(on_message), this);
@@ -248,22 +229,21 @@ WebKitUserContentManager* GtkShell::create_content_manager() {
 void GtkShell::create_window() {
   const auto& ctx = context();
   const auto& w = ctx.window;
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_javascript(settings, TRUE);
-  webkit_settings_set_enable_html5_local_storage(settings, TRUE);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  const GRef<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_enable_javascript(settings.get(), TRUE);
+  webkit_settings_set_enable_html5_local_storage(settings.get(), TRUE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
   // A software rasteriser paints the page faster on the CPU, with less
   // memory, than through GL; a real GPU is used.
-  webkit_settings_set_hardware_acceleration_policy(settings, gl_is_software(gdk_display_get_default())
-                                                                 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-                                                                 : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+  webkit_settings_set_hardware_acceleration_policy(settings.get(), gl_is_software(gdk_display_get_default())
+                                                                       ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                                                       : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
 #ifdef ZELVO_TEST_SEAMS
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
 #endif
   web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_,
                                            "user-content-manager", content_manager_, "settings",
-                                           settings, nullptr));
-  g_object_unref(settings);
+                                           settings.get(), nullptr));
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   if (!w.page_zoom) g_signal_connect(web_view_, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
   g_signal_connect_swapped(web_view_, "notify::uri", G_CALLBACK(+[](GtkShell* s) { s->page_origin_changed(); }), this);
@@ -300,12 +280,10 @@ void GtkShell::create_window() {
   if (w.fullscreen) gtk_window_fullscreen(window_);
   if (ctx.icon.rgba.size() == static_cast<std::size_t>(ctx.icon.width) * ctx.icon.height * 4 &&
       ctx.icon.width > 0) {
-    GBytes* pixels = g_bytes_new(ctx.icon.rgba.data(), ctx.icon.rgba.size());
-    GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, ctx.icon.width,
-                                                ctx.icon.height, ctx.icon.width * 4);
-    gtk_window_set_icon(window_, icon);
-    g_object_unref(icon);
-    g_bytes_unref(pixels);
+    const GOwned<GBytes, g_bytes_unref> pixels(g_bytes_new(ctx.icon.rgba.data(), ctx.icon.rgba.size()));
+    const GRef<GdkPixbuf> icon(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, ctx.icon.width,
+                                                         ctx.icon.height, ctx.icon.width * 4));
+    gtk_window_set_icon(window_, icon.get());
   }
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
@@ -399,9 +377,8 @@ void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* repl
 
   Json call;
   if (jsc_value_is_string(message)) {
-    gchar* text = jsc_value_to_string(message);
-    call = Json::parse(text, nullptr, false);
-    g_free(text);
+    const GText text(jsc_value_to_string(message));
+    call = Json::parse(text.get(), nullptr, false);
   }
   // Only the program's own pages talk to the host. Navigation never leaves
   // the app origin, but the message handler exists in every page's world.
