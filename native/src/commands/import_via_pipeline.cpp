@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../shell/program_file.hpp"
-#include "../shell/text.hpp"
+#include "../text/utf8.hpp"
 #include "../process/pipeline_locate.hpp"
 #include "../process/pipeline_pick.hpp"
 #include "../process/pipeline_run.hpp"
@@ -25,7 +25,7 @@ Reply import_via_pipeline(const Json&, const TaskEnv& env) {
     case shell::PickedFile::Kind::cancelled: return Reply::ok(nullptr);
     case shell::PickedFile::Kind::not_a_path:
       // The page gets text, as the save commands give it.
-      return Reply::fail("Unerwarteter Pfadtyp: " + shell::to_valid_utf8(picked.text));
+      return Reply::fail("Unerwarteter Pfadtyp: " + text::to_valid_utf8(picked.text));
     case shell::PickedFile::Kind::path: break;
   }
   // The whole run, however long, holds a blocking thread, never a worker.

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "../shell/text.hpp"
+#include "../text/utf8.hpp"
 
 namespace zelvo::commands {
 
@@ -39,7 +39,7 @@ bool is_export_file_name(std::string_view name) {
   if (!name.starts_with(kPrefix)) return false;
   // A name that is no well-formed text has no characters to test; it is no
   // file name the page could have meant.
-  if (shell::to_valid_utf8(name) != name) return false;
+  if (text::to_valid_utf8(name) != name) return false;
   if (has_forbidden_character(name)) return false;
   const auto ext = export_extension(name);
   for (const auto allowed : kExtensions) {

@@ -1,6 +1,6 @@
 #include "save_target.hpp"
 
-#include "../shell/text.hpp"
+#include "../text/utf8.hpp"
 #include "replace_file.hpp"
 
 namespace zelvo::commands {
@@ -21,7 +21,7 @@ Result<std::optional<std::string>> pick_save_path(const TaskEnv& env, shell::Sav
       env.runtime->run_blocking([dialogs, options = std::move(options)] { return dialogs->pick_save_file(options); });
   switch (picked.kind) {
     case shell::PickedFile::Kind::path: return std::optional<std::string>(picked.text);
-    case shell::PickedFile::Kind::not_a_path: return fail("Unerwarteter Pfadtyp: " + shell::to_valid_utf8(picked.text));
+    case shell::PickedFile::Kind::not_a_path: return fail("Unerwarteter Pfadtyp: " + text::to_valid_utf8(picked.text));
     case shell::PickedFile::Kind::cancelled: break;
   }
   return std::optional<std::string>();
@@ -33,6 +33,6 @@ Reply write_and_answer(const std::string& path, std::string_view bytes) {
   return Reply::ok(path_text(path));
 }
 
-std::string path_text(std::string_view path) { return shell::to_valid_utf8(path); }
+std::string path_text(std::string_view path) { return text::to_valid_utf8(path); }
 
 }  // namespace zelvo::commands

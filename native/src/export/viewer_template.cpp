@@ -4,7 +4,7 @@
 #include <iterator>
 #include <optional>
 
-#include "../shell/text.hpp"
+#include "../text/utf8.hpp"
 
 namespace zelvo::commands {
 
@@ -26,7 +26,7 @@ std::string load_viewer_template(const std::filesystem::path& program_folder) {
     const auto path = program_folder / "templates" / "viewer.html";
     // A folder of that name opens as a stream on Linux but reads as nothing.
     if (std::filesystem::is_regular_file(path, ec)) {
-      if (auto text = read_file(path); text && shell::to_valid_utf8(*text) == *text) return std::move(*text);
+      if (auto text = read_file(path); text && text::to_valid_utf8(*text) == *text) return std::move(*text);
     }
   }
   return std::string(builtin_viewer_template());

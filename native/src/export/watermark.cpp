@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "../shell/text.hpp"
+#include "../text/utf8.hpp"
 
 namespace zelvo::commands {
 
@@ -48,7 +48,7 @@ std::string watermark_user_name() {
     if (const char* user = std::getenv("USER")) name = user;
   }
   // The account database need not be UTF-8; the deliverable must be.
-  return shell::to_valid_utf8(name);
+  return text::to_valid_utf8(name);
 }
 
 }  // namespace zelvo::commands

@@ -1,13 +1,13 @@
 #include "pipeline_run.hpp"
 
-#include "../shell/text.hpp"
+#include "../text/utf8.hpp"
 #include "child_process.hpp"
 #include "pipeline_request.hpp"
 
 namespace zelvo::commands {
 
 std::optional<std::string> describe_invalid_utf8(std::string_view bytes) {
-  const auto fault = shell::first_utf8_fault(bytes);
+  const auto fault = text::first_utf8_fault(bytes);
   if (!fault) return std::nullopt;
   const std::string what = "Ausgabe ist kein gültiges UTF-8: ";
   if (fault->ran_out) return what + "unvollständige Bytefolge ab Index " + std::to_string(fault->at);
@@ -27,7 +27,7 @@ shell::Reply run_pipeline(const std::filesystem::path& program, std::string_view
     }
   }
   auto& output = run.value();
-  if (!output.succeeded()) return shell::Reply::fail("Pipeline abgebrochen: " + shell::to_valid_utf8(output.err));
+  if (!output.succeeded()) return shell::Reply::fail("Pipeline abgebrochen: " + text::to_valid_utf8(output.err));
   // The page parses the answer itself; here it only has to be text.
   if (auto problem = describe_invalid_utf8(output.out)) return shell::Reply::fail(std::move(*problem));
   return shell::Reply::ok(std::move(output.out));

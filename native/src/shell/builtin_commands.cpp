@@ -2,7 +2,7 @@
 
 #include "command_args.hpp"
 #include "shell.hpp"
-#include "text.hpp"
+#include "../text/utf8.hpp"
 
 namespace zelvo::shell {
 
@@ -49,9 +49,9 @@ SaveFileOptions save_options_from(const Json& args) {
 Reply picked_file_reply(const PickedFile& picked) {
   switch (picked.kind) {
     case PickedFile::Kind::path:
-      return Reply::ok(to_valid_utf8(picked.text));
+      return Reply::ok(text::to_valid_utf8(picked.text));
     case PickedFile::Kind::not_a_path:
-      return Reply::fail("Unerwarteter Pfadtyp: " + to_valid_utf8(picked.text));
+      return Reply::fail("Unerwarteter Pfadtyp: " + text::to_valid_utf8(picked.text));
     case PickedFile::Kind::cancelled:
       break;
   }

@@ -14,6 +14,7 @@
 #include "installer.hpp"
 #include "manifest.hpp"
 #include "url.hpp"
+#include "../text/utf8.hpp"
 
 namespace zelvo::updater {
 
@@ -62,7 +63,7 @@ Result<void> refuse_other_package(const Signature& sig, const PublicKey& key, st
   if (auto comment = verify_trusted_comment(sig, key); !comment.ok()) return comment;
   const std::string offered = package_comment(version, running_platform());
   if (sig.trusted_comment == offered) return {};
-  return fail("the signed update package is \"" + shell::to_valid_utf8(sig.trusted_comment) + "\", not the offered \"" +
+  return fail("the signed update package is \"" + text::to_valid_utf8(sig.trusted_comment) + "\", not the offered \"" +
               offered + "\"");
 }
 
@@ -87,7 +88,7 @@ Result<Updater> build_updater(const BuildInput& input) {
 
   // A value that is not valid Unicode, or only white space, leaves the
   // built-in endpoint in place without a word.
-  const bool usable = input.env_url && shell::to_valid_utf8(*input.env_url) == *input.env_url &&
+  const bool usable = input.env_url && text::to_valid_utf8(*input.env_url) == *input.env_url &&
                       !trim_unicode_space(*input.env_url).empty();
   if (usable) {
     // The value as read, not the trimmed copy: the parser drops only what a

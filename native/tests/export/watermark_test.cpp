@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/text.hpp"
+#include "text/utf8.hpp"
 
 namespace zelvo::commands {
 namespace {
@@ -36,7 +36,7 @@ TEST(WatermarkText, NameAndDayWithLeadingZeros) {
 TEST(WatermarkUserName, IsTextTheDeliverableCanCarry) {
   const std::string name = watermark_user_name();
   EXPECT_FALSE(name.empty());
-  EXPECT_EQ(shell::to_valid_utf8(name), name);
+  EXPECT_EQ(text::to_valid_utf8(name), name);
 }
 
 }  // namespace

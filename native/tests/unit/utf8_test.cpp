@@ -1,8 +1,8 @@
-#include "shell/text.hpp"
+#include "text/utf8.hpp"
 
 #include <gtest/gtest.h>
 
-namespace zelvo::shell {
+namespace zelvo::text {
 namespace {
 
 const std::string kFffd = "\xEF\xBF\xBD";
@@ -37,4 +37,4 @@ TEST(ToValidUtf8, InvalidBytesBecomeReplacementCharacters) {
 }
 
 }  // namespace
-}  // namespace zelvo::shell
+}  // namespace zelvo::text
