@@ -13,8 +13,6 @@ public:
     Failure(std::string step, const std::string& message)
         : std::runtime_error(message), step_(std::move(step)) {}
 
-    const std::string& step() const { return step_; }
-
     // One readable line per failure, as the host passes it on.
     std::string report() const { return "pipeline: " + step_ + ": " + what() + "\n"; }
 
