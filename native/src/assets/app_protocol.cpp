@@ -44,8 +44,8 @@ std::string_view url_path(std::string_view url) {
 // leading white space, one of a few tags, case-insensitive, followed by a
 // blank or ">".
 constexpr std::array<std::string_view, 17> kHtmlStarts = {
-    "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE",
-    "<A", "<STYLE", "<TITLE", "<B", "<BODY", "<BR", "<P", "<!--"};
+    "<!DOCTYPE HTML", "<HTML",  "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE", "<A",
+    "<STYLE",         "<TITLE", "<B",    "<BODY",   "<BR",     "<P",  "<!--"};
 
 struct Signature {
   std::string_view magic;
@@ -167,8 +167,7 @@ std::string content_type(std::string_view requested_path, std::span<const std::u
   return std::string(extension_type(requested_path));
 }
 
-Response answer_request(std::string_view url, const AssetTable& table, const Policy& policy,
-                        std::string_view origin) {
+Response answer_request(std::string_view url, const AssetTable& table, const Policy& policy, std::string_view origin) {
   std::string_view raw = url_path(url);
   raw = raw.substr(0, raw.find_first_of("?#"));
   if (ends_with(raw, "/")) raw.remove_suffix(1);

@@ -34,8 +34,7 @@ struct Response {
 
 // Answers one request. `url` is the full request URL ("zelvo://localhost/x")
 // or just its path ("/x"); anything before the path (scheme, host) is ignored.
-Response answer_request(std::string_view url, const AssetTable& table,
-                        const Policy& policy, std::string_view origin);
+Response answer_request(std::string_view url, const AssetTable& table, const Policy& policy, std::string_view origin);
 
 // The same, with the embedded table, the built-in policy and kAppOrigin.
 Response answer_request(std::string_view url);

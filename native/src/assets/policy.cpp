@@ -5,9 +5,7 @@
 namespace zelvo::assets {
 namespace {
 
-std::string_view directive_name(std::string_view directive) {
-  return directive.substr(0, directive.find(' '));
-}
+std::string_view directive_name(std::string_view directive) { return directive.substr(0, directive.find(' ')); }
 
 bool is_unamended(const Policy& policy, std::string_view name) {
   return std::find(policy.unamended.begin(), policy.unamended.end(), name) != policy.unamended.end();

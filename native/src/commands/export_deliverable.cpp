@@ -2,12 +2,12 @@
 // where the user says.
 #include <string>
 
-#include "../main/commands.hpp"
-#include "../shell/command_args.hpp"
 #include "../export/bake_viewer.hpp"
 #include "../export/save_target.hpp"
 #include "../export/viewer_template.hpp"
 #include "../export/watermark.hpp"
+#include "../main/commands.hpp"
+#include "../shell/command_args.hpp"
 
 namespace zelvo::commands {
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "../shell/program_file.hpp"
-#include "../text/utf8.hpp"
 #include "../process/pipeline_locate.hpp"
 #include "../process/pipeline_pick.hpp"
 #include "../process/pipeline_run.hpp"
+#include "../shell/program_file.hpp"
+#include "../text/utf8.hpp"
 
 namespace zelvo::commands {
 

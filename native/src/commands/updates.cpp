@@ -6,8 +6,8 @@
 #include "../assets/updater_key.hpp"
 #include "../main/commands.hpp"
 #include "../main/config.hpp"
-#include "../updater/updater.hpp"
 #include "../updater/offer.hpp"
+#include "../updater/updater.hpp"
 
 namespace zelvo::commands {
 
@@ -72,7 +72,8 @@ Reply install_update(const Json&, const TaskEnv& env) {
   auto checked = u.check();
   if (!checked.ok()) return Reply::fail(std::move(checked).error());
   if (!checked.value()) return Reply::fail("Kein Update verfügbar.");
-  auto installed = u.download_and_install(*checked.value(), [](std::size_t) {}, [] {}, end_for_installer);
+  auto installed = u.download_and_install(
+      *checked.value(), [](std::size_t) {}, [] {}, end_for_installer);
   if (!installed.ok()) return Reply::fail(std::move(installed).error());
   // Not reached: the handoff ends the process.
   end_for_installer();

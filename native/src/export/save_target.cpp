@@ -5,8 +5,7 @@
 
 namespace zelvo::commands {
 
-shell::SaveFileOptions save_dialog_options(std::string filter_name, std::string extension,
-                                           std::string proposed_name) {
+shell::SaveFileOptions save_dialog_options(std::string filter_name, std::string extension, std::string proposed_name) {
   shell::SaveFileOptions options;
   options.filters.push_back({std::move(filter_name), {std::move(extension)}});
   options.proposed_name = std::move(proposed_name);

@@ -2,9 +2,9 @@
 // work, the write at the chosen path, and that path as the page receives it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <optional>
 
 #include "../main/commands.hpp"
 #include "../main/result.hpp"
@@ -14,8 +14,7 @@ namespace zelvo::commands {
 
 // The save dialog with exactly one filter of one extension and a proposed
 // name; no title and no start folder, so the dialog's defaults apply.
-shell::SaveFileOptions save_dialog_options(std::string filter_name, std::string extension,
-                                           std::string proposed_name);
+shell::SaveFileOptions save_dialog_options(std::string filter_name, std::string extension, std::string proposed_name);
 
 // Runs the save dialog on the blocking pool and waits for it. Gives the
 // chosen path (system bytes) or nothing when the user cancelled; fails with

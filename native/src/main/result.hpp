@@ -29,11 +29,11 @@ template <typename T, typename E = std::string>
 class [[nodiscard]] Result {
  public:
   template <typename U = T>
-    requires std::is_constructible_v<T, U&&> && (!std::is_same_v<std::decay_t<U>, Result>)
-  Result(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}
+  requires std::is_constructible_v<T, U&&> &&(!std::is_same_v<std::decay_t<U>, Result>)Result(U&& value)
+      : state_(std::in_place_index<0>, std::forward<U>(value)) {}
   template <typename F>
-    requires std::is_constructible_v<E, F&&>
-  Result(Failed<F> failed) : state_(std::in_place_index<1>, std::move(failed.error)) {}
+  requires std::is_constructible_v<E, F&&> Result(Failed<F> failed)
+      : state_(std::in_place_index<1>, std::move(failed.error)) {}
 
   bool ok() const { return state_.index() == 0; }
 
@@ -55,8 +55,7 @@ class [[nodiscard]] Result<void, E> {
  public:
   Result() = default;
   template <typename F>
-    requires std::is_constructible_v<E, F&&>
-  Result(Failed<F> failed) : error_(std::move(failed.error)) {}
+  requires std::is_constructible_v<E, F&&> Result(Failed<F> failed) : error_(std::move(failed.error)) {}
 
   bool ok() const { return !error_; }
 

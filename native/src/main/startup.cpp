@@ -14,7 +14,9 @@ void* run_job(void* arg) {
   return nullptr;
 }
 
-std::string system_error(int code) { return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")"; }
+std::string system_error(int code) {
+  return std::string(std::strerror(code)) + " (os error " + std::to_string(code) + ")";
+}
 
 }  // namespace
 
@@ -26,8 +28,8 @@ Result<void> run_on_thread_with_stack(std::size_t stack_bytes, const std::functi
   if (rc == 0) rc = pthread_create(&thread, &attr, run_job, const_cast<std::function<void()>*>(&job));
   pthread_attr_destroy(&attr);
   if (rc != 0)
-    return fail("unable to create thread with " + std::to_string(stack_bytes / (1024 * 1024)) + "MiB stack: " +
-                system_error(rc));
+    return fail("unable to create thread with " + std::to_string(stack_bytes / (1024 * 1024)) +
+                "MiB stack: " + system_error(rc));
   rc = pthread_join(thread, nullptr);
   if (rc != 0) return fail("waiting for the context thread failed: " + system_error(rc));
   return {};

@@ -25,7 +25,6 @@ namespace {
 // A write that took no byte has no system error of its own.
 constexpr const char* kShortWrite = "Die Eingabe wurde nicht vollständig geschrieben.";
 
-
 class Fd {
  public:
   Fd() = default;
@@ -147,8 +146,8 @@ class Child {
 };
 
 // 0 and the child's id, or the error of starting it.
-int spawn(const std::filesystem::path& program, const std::vector<std::string>& args, int in, int out,
-          int err, pid_t& pid) {
+int spawn(const std::filesystem::path& program, const std::vector<std::string>& args, int in, int out, int err,
+          pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);

@@ -11,7 +11,8 @@ std::optional<std::string> describe_invalid_utf8(std::string_view bytes) {
   if (!fault) return std::nullopt;
   const std::string what = "Ausgabe ist kein gültiges UTF-8: ";
   if (fault->ran_out) return what + "unvollständige Bytefolge ab Index " + std::to_string(fault->at);
-  return what + "ungültige Bytefolge von " + std::to_string(fault->length) + " Byte ab Index " + std::to_string(fault->at);
+  return what + "ungültige Bytefolge von " + std::to_string(fault->length) + " Byte ab Index " +
+         std::to_string(fault->at);
 }
 
 shell::Reply run_pipeline(const std::filesystem::path& program, std::string_view file) {

@@ -39,8 +39,7 @@ void Shell::handle_invoke(std::string name, Json args, Answer answer, std::strin
   if (!handler_ || !handler_(call)) call.answer.reject("Command " + name + " not found");
 }
 
-void Shell::run_builtin(std::string_view group, std::string_view command, const Json& args,
-                        Answer answer) {
+void Shell::run_builtin(std::string_view group, std::string_view command, const Json& args, Answer answer) {
   if (group == capabilities::group::kDialog) {
     if (!dialogs_) {
       answer.reject("the dialog facility is not installed");

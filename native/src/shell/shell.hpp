@@ -107,8 +107,8 @@ class Shell {
   virtual std::unique_ptr<DialogFacility> create_dialog_facility_impl() = 0;
   // The shell's own window and web-view commands; false when the backend
   // has no such command.
-  virtual bool window_command_impl(std::string_view group, std::string_view command,
-                                   const Json& args, Answer& answer) = 0;
+  virtual bool window_command_impl(std::string_view group, std::string_view command, const Json& args,
+                                   Answer& answer) = 0;
 
  private:
   void run_builtin(std::string_view group, std::string_view command, const Json& args, Answer answer);

@@ -35,8 +35,9 @@ constexpr std::string_view kBadComment = "the trusted comment of the update sign
 Result<void> verify_global(const Signature& sig, const PublicKey& key) {
   std::string signed_part(reinterpret_cast<const char*>(sig.signature.data()), sig.signature.size());
   signed_part += sig.trusted_comment;
-  if (crypto_sign_verify_detached(sig.global_signature.data(), reinterpret_cast<const unsigned char*>(signed_part.data()),
-                                  signed_part.size(), key.key.data()) != 0)
+  if (crypto_sign_verify_detached(sig.global_signature.data(),
+                                  reinterpret_cast<const unsigned char*>(signed_part.data()), signed_part.size(),
+                                  key.key.data()) != 0)
     return fail(std::string(kBadComment));
   return {};
 }
@@ -66,7 +67,8 @@ std::optional<PublicKey> parse_public_key_setting(std::string_view base64_text) 
 Result<Signature> parse_signature(std::string_view text) {
   auto lines = lines_of(text);
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
-  if (lines.size() != 4 || !lines[0].starts_with("untrusted comment:")) return fail("the update signature is malformed");
+  if (lines.size() != 4 || !lines[0].starts_with("untrusted comment:"))
+    return fail("the update signature is malformed");
   auto raw = commands::decode_base64(lines[1]);
   if (!raw || raw->size() != 74) return fail("the update signature is malformed");
   Signature sig;

@@ -10,11 +10,11 @@
 #include "../main/config.hpp"
 #include "../shell/program_file.hpp"
 #include "../shell/text.hpp"
+#include "../text/utf8.hpp"
 #include "http.hpp"
 #include "installer.hpp"
 #include "manifest.hpp"
 #include "url.hpp"
-#include "../text/utf8.hpp"
 
 namespace zelvo::updater {
 
@@ -138,7 +138,8 @@ Result<std::optional<Update>> Updater::check() const {
   if (!scheme_allowed(url.value(), allow_loopback_http_)) return fail("the update package must be served over `https`");
   auto sig = parse_signature(package.signature);
   if (!sig.ok()) return fail(std::move(sig).error());
-  if (auto offered = refuse_other_package(sig.value(), key_, m.version_text); !offered.ok()) return fail(std::move(offered).error());
+  if (auto offered = refuse_other_package(sig.value(), key_, m.version_text); !offered.ok())
+    return fail(std::move(offered).error());
   return Offer(Update{m.version_text, m.notes, url.value().href, std::move(sig).value()});
 }
 
@@ -168,7 +169,8 @@ Result<void> Updater::download_and_install(const Update& update, const ChunkCall
     return true;
   });
   // Closed before it runs: an executable still open for writing cannot start.
-  if (close(fd) != 0 && fetched.ok()) return fail("cannot store the update package: " + shell::system_error_text(errno));
+  if (close(fd) != 0 && fetched.ok())
+    return fail("cannot store the update package: " + shell::system_error_text(errno));
   if (!fetched.ok()) return fetched;
   if (write_failed) return fail("cannot store the update package");
   if (on_done) on_done();
@@ -176,7 +178,8 @@ Result<void> Updater::download_and_install(const Update& update, const ChunkCall
   // Nothing runs before the signature holds.
   if (auto verified = verify_file(package, update.signature, key_); !verified.ok()) return verified;
   // Only something newer than what runs, and only what was offered, runs.
-  if (const auto offered = parse_semver(update.version); !offered || compare(*offered, running_) != std::strong_ordering::greater)
+  if (const auto offered = parse_semver(update.version);
+      !offered || compare(*offered, running_) != std::strong_ordering::greater)
     return fail("the update " + update.version + " is not newer than the running version");
   if (auto offered = refuse_other_package(update.signature, key_, update.version); !offered.ok()) return offered;
   if (auto started = start_installer(package, program_); !started.ok()) return started;

@@ -33,8 +33,7 @@ int hex_value(char c) {
 std::string percent_decode(std::string_view s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 &&
-        hex_value(s[i + 2]) >= 0) {
+    if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 && hex_value(s[i + 2]) >= 0) {
       out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
       i += 2;
     } else {
@@ -162,11 +161,20 @@ std::optional<std::string> domain_to_ascii(const std::string& domain) {
 bool forbidden_domain_char(unsigned char c) {
   if (c <= 0x20 || c == 0x7F) return true;
   switch (c) {
-    case '#': case '%': case '/': case ':': case '<': case '>': case '?':
-    case '@': case '[': case '\\': case ']': case '^': case '|':
-      return true;
-    default:
-      return false;
+    case '#':
+    case '%':
+    case '/':
+    case ':':
+    case '<':
+    case '>':
+    case '?':
+    case '@':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '|': return true;
+    default: return false;
   }
 }
 
@@ -361,8 +369,8 @@ Result<ParsedUrl> parse_absolute_url(std::string_view raw) {
     percent_encode_into(path_and_query, query, "\"<>'");
   }
 
-  url.href = url.scheme + "://" + (userinfo.empty() ? "" : userinfo + "@") + url.host + (port.empty() ? "" : ":" + port) +
-             path_and_query;
+  url.href = url.scheme + "://" + (userinfo.empty() ? "" : userinfo + "@") + url.host +
+             (port.empty() ? "" : ":" + port) + path_and_query;
   return url;
 }
 

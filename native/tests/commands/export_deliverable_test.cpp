@@ -14,7 +14,8 @@ namespace {
 
 using namespace testing_env;
 
-const std::string kOverride = "<script>const B = /*__ZELVO_STATE__*/ null; const W = /*__ZELVO_WM__*/ \"\";</script>\r\n";
+const std::string kOverride =
+    "<script>const B = /*__ZELVO_STATE__*/ null; const W = /*__ZELVO_WM__*/ \"\";</script>\r\n";
 
 TEST(BuiltinViewerTemplate, CarriesBothPlaceholdersAndNoByteOrderMark) {
   const auto text = builtin_viewer_template();
@@ -37,7 +38,13 @@ TEST(ViewerTemplate, TheOverrideCountsOnlyWhenItIsReadableText) {
       {"an override", [&] { write_file(file, kOverride); }, kOverride},
       {"changed while running", [&] { write_file(file, "zweite Fassung"); }, "zweite Fassung"},
       {"empty, but text", [&] { write_file(file, ""); }, ""},
-      {"invalid UTF-8", [&] { write_file(file, "Gr\xF6\xDF" "e"); }, builtin},
+      {"invalid UTF-8",
+       [&] {
+         write_file(file,
+                    "Gr\xF6\xDF"
+                    "e");
+       },
+       builtin},
       {"removed again", [&] { std::filesystem::remove(file); }, builtin},
       {"a folder of that name", [&] { std::filesystem::create_directories(file); }, builtin},
   };
@@ -62,8 +69,10 @@ TEST(ExportDeliverable, BakesTheTemplateIntoTheChosenFile) {
   ASSERT_TRUE(r.is_ok()) << r.error();
   EXPECT_EQ(r.value(), target.string());
   const std::string wm = watermark_text(watermark_user_name(), local_date_now());
-  EXPECT_EQ(read_file(target), "<script>const B = {\"state\":{\"gebiete\":[{\"name\":\"Nord<\\/script>\"}]}}; "
-                                "const W = " + replace_all(json_string_literal(wm), "</", "<\\/") + ";</script>\r\n");
+  EXPECT_EQ(read_file(target),
+            "<script>const B = {\"state\":{\"gebiete\":[{\"name\":\"Nord<\\/script>\"}]}}; "
+            "const W = " +
+                replace_all(json_string_literal(wm), "</", "<\\/") + ";</script>\r\n");
 
   const auto options = dialog.last_options();
   ASSERT_EQ(options.filters.size(), 1u);
@@ -80,8 +89,7 @@ TEST(ExportDeliverable, WithoutAnOverrideTheBuiltinTemplateIsBaked) {
   dialog.answer = picked_path(out.path() / "Zelvo_Karte.html");
   ASSERT_TRUE(export_deliverable(call("{\"state\":null}"), env_with(dialog, program.path())).is_ok());
   const std::string wm = watermark_text(watermark_user_name(), local_date_now());
-  EXPECT_EQ(read_file(out.path() / "Zelvo_Karte.html"),
-            bake_viewer(builtin_viewer_template(), "{\"state\":null}", wm));
+  EXPECT_EQ(read_file(out.path() / "Zelvo_Karte.html"), bake_viewer(builtin_viewer_template(), "{\"state\":null}", wm));
 }
 
 TEST(ExportDeliverable, CancelAnswersNullAndWritesNothing) {
@@ -98,13 +106,15 @@ TEST(ExportDeliverable, RefusalsAndFailures) {
   {
     ScriptedSaveDialog dialog;
     const Reply r = export_deliverable(Json{{"stateJson", nullptr}}, env_with(dialog));
-    EXPECT_EQ(r.error(), "invalid args `stateJson` for command `export_deliverable`: invalid type: null, expected a string");
+    EXPECT_EQ(r.error(),
+              "invalid args `stateJson` for command `export_deliverable`: invalid type: null, expected a string");
     EXPECT_EQ(dialog.opened(), 0);
   }
   {
     ScriptedSaveDialog dialog;
     dialog.answer = {shell::PickedFile::Kind::not_a_path, "smb://nas/Zelvo_Karte.html"};
-    EXPECT_EQ(export_deliverable(call("{}"), env_with(dialog)).error(), "Unerwarteter Pfadtyp: smb://nas/Zelvo_Karte.html");
+    EXPECT_EQ(export_deliverable(call("{}"), env_with(dialog)).error(),
+              "Unerwarteter Pfadtyp: smb://nas/Zelvo_Karte.html");
   }
   {
     ScriptedSaveDialog dialog;

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include "process/pipeline_locate.hpp"
 #include "main/commands.hpp"
 #include "pipeline_test_support.hpp"
+#include "process/pipeline_locate.hpp"
 
 namespace zelvo::commands {
 namespace {
@@ -100,12 +100,24 @@ TEST(ImportViaPipeline, TheDialogsAnswerDecides) {
   };
   const std::vector<Case> cases = {
       {"cancelled", {PickedFile::Kind::cancelled, ""}, true, nullptr, "", false},
-      {"no path", {PickedFile::Kind::not_a_path, "sftp://server/Kunden.csv"}, false, nullptr,
-       "Unerwarteter Pfadtyp: sftp://server/Kunden.csv", false},
-      {"no path, and no text either", {PickedFile::Kind::not_a_path, "smb://nas/K\xfcnden.csv"}, false, nullptr,
-       "Unerwarteter Pfadtyp: smb://nas/K\uFFFDnden.csv", false},
-      {"a path", {PickedFile::Kind::path, "/home/jörg/Kunden \"alt\".csv"}, true,
-       R"({"input":"/home/jörg/Kunden \"alt\".csv"})", "", true},
+      {"no path",
+       {PickedFile::Kind::not_a_path, "sftp://server/Kunden.csv"},
+       false,
+       nullptr,
+       "Unerwarteter Pfadtyp: sftp://server/Kunden.csv",
+       false},
+      {"no path, and no text either",
+       {PickedFile::Kind::not_a_path, "smb://nas/K\xfcnden.csv"},
+       false,
+       nullptr,
+       "Unerwarteter Pfadtyp: smb://nas/K\uFFFDnden.csv",
+       false},
+      {"a path",
+       {PickedFile::Kind::path, "/home/jörg/Kunden \"alt\".csv"},
+       true,
+       R"({"input":"/home/jörg/Kunden \"alt\".csv"})",
+       "",
+       true},
   };
   for (const auto& c : cases) {
     TempFolder resources;

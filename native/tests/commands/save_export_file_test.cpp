@@ -120,8 +120,10 @@ TEST(SaveExportFile, RefusedCallsOpenNoDialog) {
     Json args;
     std::string want;
   } cases[] = {
-      {Json::object(), "invalid args `filename` for command `save_export_file`: command save_export_file missing required key filename"},
-      {Json{{"filename", 7}, {"contentBase64", 1}}, "invalid args `filename` for command `save_export_file`: invalid type: integer `7`, expected a string"},
+      {Json::object(),
+       "invalid args `filename` for command `save_export_file`: command save_export_file missing required key filename"},
+      {Json{{"filename", 7}, {"contentBase64", 1}},
+       "invalid args `filename` for command `save_export_file`: invalid type: integer `7`, expected a string"},
       {call("Zelvo_karte.exe", "Zm9v"), kBadName},
       {call("Zelvo_karte.png", "Zm9v="), kUndecodable},
   };

@@ -14,14 +14,9 @@ TEST(ReplaceAll, OneScanWithoutOverlapsOrRescans) {
   const struct {
     std::string_view text, from, to, want;
   } cases[] = {
-      {"", "</", "<\\/", ""},
-      {"</", "</", "<\\/", "<\\/"},
-      {"a</b</c", "</", "<\\/", "a<\\/b<\\/c"},
-      {"<//", "</", "<\\/", "<\\//"},
-      {"<</", "</", "<\\/", "<<\\/"},
-      {"aaaa", "aa", "b", "bb"},
-      {"aaa", "aa", "b", "ba"},
-      {"xy", "x", "xx", "xxy"},  // the inserted text is not searched again
+      {"", "</", "<\\/", ""},         {"</", "</", "<\\/", "<\\/"},   {"a</b</c", "</", "<\\/", "a<\\/b<\\/c"},
+      {"<//", "</", "<\\/", "<\\//"}, {"<</", "</", "<\\/", "<<\\/"}, {"aaaa", "aa", "b", "bb"},
+      {"aaa", "aa", "b", "ba"},       {"xy", "x", "xx", "xxy"},  // the inserted text is not searched again
       {"abc", "", "z", "abc"},
   };
   for (const auto& c : cases) EXPECT_EQ(replace_all(c.text, c.from, c.to), c.want) << c.text << " " << c.from;
@@ -35,8 +30,8 @@ TEST(BakeViewer, FillsEveryPlaceholderInOrder) {
        "const B = {\"state\":{}};\nconst W = \"Erstellt\";"},
       {"twice each", kState + "|" + kState + "|" + kWm + kWm, "{}", "w", "{}|{}|\"w\"\"w\""},
       {"no placeholder", "<html>\r\nnull \"\"</html>\r\n", "{}", "w", "<html>\r\nnull \"\"</html>\r\n"},
-      {"closing tags in state and watermark", kState + ";" + kWm,
-       "{\"name\":\"</script><script>alert(1)</script>\"}", "Erstellt mit Zelvo Builder · </script> · 05.03.2027",
+      {"closing tags in state and watermark", kState + ";" + kWm, "{\"name\":\"</script><script>alert(1)</script>\"}",
+       "Erstellt mit Zelvo Builder · </script> · 05.03.2027",
        "{\"name\":\"<\\/script><script>alert(1)<\\/script>\"};"
        "\"Erstellt mit Zelvo Builder · <\\/script> · 05.03.2027\""},
       // After "<!--", a "<script" would let the parser run past the
@@ -48,8 +43,7 @@ TEST(BakeViewer, FillsEveryPlaceholderInOrder) {
       {"the watermark's quotes and backslashes", kWm, "{}", "A \"B\" C\\", "\"A \\\"B\\\" C\\\\\""},
       // The state is inserted first and not searched for the state
       // placeholder again; the watermark step does scan it.
-      {"state holding the placeholders", kState + " " + kWm, kState + " " + kWm, "w",
-       kState + " \"w\" \"w\""},
+      {"state holding the placeholders", kState + " " + kWm, kState + " " + kWm, "w", kState + " \"w\" \"w\""},
       {"state that is no JSON", kState, "nicht { json", "w", "nicht { json"},
       {"empty template", "", "{}", "w", ""},
   };

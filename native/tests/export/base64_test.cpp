@@ -24,8 +24,14 @@ TEST(Base64, DecodesCanonicalText) {
   const struct {
     std::string_view text, bytes;
   } cases[] = {
-      {"", ""},           {"Zg==", "f"},         {"Zm8=", "fo"},       {"Zm9v", "foo"},
-      {"Zm9vYg==", "foob"}, {"Zm9vYmE=", "fooba"}, {"Zm9vYmFy", "foobar"}, {"+/+/", "\xFB\xFF\xBF"},
+      {"", ""},
+      {"Zg==", "f"},
+      {"Zm8=", "fo"},
+      {"Zm9v", "foo"},
+      {"Zm9vYg==", "foob"},
+      {"Zm9vYmE=", "fooba"},
+      {"Zm9vYmFy", "foobar"},
+      {"+/+/", "\xFB\xFF\xBF"},
       {"AAAA", std::string_view("\0\0\0", 3)},
   };
   for (const auto& c : cases) {
@@ -48,15 +54,33 @@ TEST(Base64, EveryByteValueAndEveryTailLengthRoundTrips) {
 
 TEST(Base64, RefusesAnythingButTheCanonicalForm) {
   const std::string_view cases[] = {
-      "Zm9v\n", "Zm9v\r\nYmFy", "Zm9vYmFy\n",  // line breaks
-      "Zm 9v", " Zm9v", "Zm9v ",                // blanks
-      "Zm-v", "Zm_v", "Zm9v-_==",               // the URL-safe alphabet
-      "Zg=", "Zg", "Zm8",                       // missing "="
-      "Zg===", "Zm8==", "Zm9v=", "Zm9v==",      // surplus "="
-      "Z===", "====", "=Zg=", "Zg=a", "Zg==Zg==", "Zm8=Zm8=",  // "=" elsewhere
-      "Zh==", "Zm9=",                           // non-zero pad bits
+      "Zm9v\n",
+      "Zm9v\r\nYmFy",
+      "Zm9vYmFy\n",  // line breaks
+      "Zm 9v",
+      " Zm9v",
+      "Zm9v ",  // blanks
+      "Zm-v",
+      "Zm_v",
+      "Zm9v-_==",  // the URL-safe alphabet
+      "Zg=",
+      "Zg",
+      "Zm8",  // missing "="
+      "Zg===",
+      "Zm8==",
+      "Zm9v=",
+      "Zm9v==",  // surplus "="
+      "Z===",
+      "====",
+      "=Zg=",
+      "Zg=a",
+      "Zg==Zg==",
+      "Zm8=Zm8=",  // "=" elsewhere
+      "Zh==",
+      "Zm9=",  // non-zero pad bits
       "data:image/png;base64,Zg==",
-      "Zm9v\xC3\xBC", "Zm\x80v",
+      "Zm9v\xC3\xBC",
+      "Zm\x80v",
   };
   for (const auto text : cases) EXPECT_FALSE(decode_base64(text)) << testing::PrintToString(std::string(text));
   EXPECT_FALSE(decode_base64(std::string_view("Zm\0v", 4)));

@@ -116,7 +116,8 @@ TEST(ReplaceFile, AFullDiskKeepsTheOldFileAndLeavesNothingBehind) {
   TempFolder dir;
   const auto disk = dir / "disk";
   SmallDisk small(disk, "size=256k");
-  if (!small.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(small.error()) << "); needs root";
+  if (!small.mounted())
+    GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(small.error()) << "); needs root";
   const auto target = disk / "Zelvo_Projekt.json";
   const std::string old = pattern(150 * 1024, 'o');
   write_file(target, old);

@@ -27,7 +27,9 @@ ChildOutput ran(const Result<ChildOutput, ChildFailure>& run) {
 }
 
 // The failure of a run, or nothing when it ran to its end.
-const ChildFailure* failure_of(const Result<ChildOutput, ChildFailure>& run) { return run.ok() ? nullptr : &run.error(); }
+const ChildFailure* failure_of(const Result<ChildOutput, ChildFailure>& run) {
+  return run.ok() ? nullptr : &run.error();
+}
 
 TEST(ChildProcess, GetsItsOwnArgumentsTheInputAndTheHostsSurroundings) {
   TempFolder dir;
@@ -45,7 +47,8 @@ TEST(ChildProcess, SeesNoneOfTheHostsOtherDescriptors) {
   TempFolder dir;
   const int stray = ::open("/dev/null", O_RDONLY);  // inheritable on purpose
   ASSERT_GE(stray, 3);
-  const auto program = write_script(dir / "prog", "test -e /proc/self/fd/" + std::to_string(stray) + " && echo offen || echo zu");
+  const auto program =
+      write_script(dir / "prog", "test -e /proc/self/fd/" + std::to_string(stray) + " && echo offen || echo zu");
   EXPECT_EQ(ran(run_child(program, {}, "")).out, "zu\n");
   ::close(stray);
 }
@@ -70,8 +73,9 @@ TEST(ChildProcess, DrainsBothStreamsWhileWritingTheInput) {
   // would stall for ever.
   TempFolder dir;
   const std::string input(3'000'000, 'i');
-  for (const char* body : {"head -c 3000000 /dev/zero | tr '\\0' e >&2; head -c 3000000 /dev/zero | tr '\\0' o; wc -c",
-                           "head -c 3000000 /dev/zero | tr '\\0' o; head -c 3000000 /dev/zero | tr '\\0' e >&2; wc -c"}) {
+  for (const char* body :
+       {"head -c 3000000 /dev/zero | tr '\\0' e >&2; head -c 3000000 /dev/zero | tr '\\0' o; wc -c",
+        "head -c 3000000 /dev/zero | tr '\\0' o; head -c 3000000 /dev/zero | tr '\\0' e >&2; wc -c"}) {
     const auto out = ran(run_child(write_script(dir / "prog", body), {}, input));
     EXPECT_EQ(out.out, std::string(3'000'000, 'o') + "3000000\n") << body;
     EXPECT_EQ(out.err, std::string(3'000'000, 'e')) << body;

@@ -24,9 +24,13 @@ TEST(PipelineCandidates, FollowTheResourceFolderAndTheProgramsFolder) {
     std::vector<std::string> want;
   };
   const std::vector<Case> cases = {
-      {"both known", "/usr/share/zelvo", fs::path("/opt/zelvo/bin/zelvo-builder"),
+      {"both known",
+       "/usr/share/zelvo",
+       fs::path("/opt/zelvo/bin/zelvo-builder"),
        {"/usr/share/zelvo/pipeline", "/opt/zelvo/bin/pipeline", "/opt/zelvo/bin/../../pipeline/dist/pipeline"}},
-      {"no resource folder", "", fs::path("/opt/zelvo/bin/zelvo-builder"),
+      {"no resource folder",
+       "",
+       fs::path("/opt/zelvo/bin/zelvo-builder"),
        {"/opt/zelvo/bin/pipeline", "/opt/zelvo/bin/../../pipeline/dist/pipeline"}},
       {"no program path", "/usr/share/zelvo", std::nullopt, {"/usr/share/zelvo/pipeline"}},
       {"a program path without a folder", "/usr/share/zelvo", fs::path("zelvo-builder"), {"/usr/share/zelvo/pipeline"}},
@@ -76,10 +80,10 @@ TEST(PipelineFileTest, AFileOrALinkToOnePasses) {
   fs::create_symlink(dir / "folder", dir / "link-to-folder");
   fs::create_symlink(dir / "loop", dir / "loop");
   const std::vector<std::pair<const char*, bool>> cases = {
-      {"file", true},          {"not-runnable", true},    {"empty", true},
-      {"link-to-file", true},  {"link-to-link", true},    {"folder", false},
-      {"dangling-link", false}, {"link-to-folder", false}, {"loop", false},
-      {"missing", false},      {"file/below-a-file", false},
+      {"file", true},           {"not-runnable", true},       {"empty", true},
+      {"link-to-file", true},   {"link-to-link", true},       {"folder", false},
+      {"dangling-link", false}, {"link-to-folder", false},    {"loop", false},
+      {"missing", false},       {"file/below-a-file", false},
   };
   for (const auto& [name, passes] : cases) EXPECT_EQ(passes_file_test(dir / name), passes) << name;
 }
@@ -89,8 +93,8 @@ TEST(PipelineFileTest, TheFirstPassingCandidateWins) {
   fs::create_directories(dir / "resources/pipeline");  // a folder of that name is passed over
   write_file(dir / "bin/pipeline", "x");
   write_file(dir / "other/pipeline", "x");
-  const std::vector<fs::path> candidates = {dir / "resources/pipeline", dir / "missing/pipeline",
-                                            dir / "bin/pipeline", dir / "other/pipeline"};
+  const std::vector<fs::path> candidates = {dir / "resources/pipeline", dir / "missing/pipeline", dir / "bin/pipeline",
+                                            dir / "other/pipeline"};
   EXPECT_EQ(first_passing(candidates), dir / "bin/pipeline");
   EXPECT_EQ(first_passing({dir / "resources/pipeline", dir / "missing/pipeline"}), std::nullopt);
   EXPECT_EQ(first_passing({}), std::nullopt);

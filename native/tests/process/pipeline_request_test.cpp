@@ -21,12 +21,18 @@ TEST(PipelineRequest, IsOneCompactObjectWithTheEscapedPath) {
       {"plain", "/home/anna/Kunden.csv", R"({"input":"/home/anna/Kunden.csv"})"},
       {"blanks stay", "/home/anna/Meine Kunden 2026.xlsx", R"({"input":"/home/anna/Meine Kunden 2026.xlsx"})"},
       {"quotes and backslashes", R"(/tmp/"Liste"\a\\b.csv)", R"({"input":"/tmp/\"Liste\"\\a\\\\b.csv"})"},
-      {"control characters", "/tmp/a\nb\tc\rd\x01\x1f\x7f.csv", "{\"input\":\"/tmp/a\\nb\\tc\\rd\\u0001\\u001f\x7f.csv\"}"},
-      {"non-ASCII as itself", "/home/jürgen/Größe €/Kunden 🗺.csv", "{\"input\":\"/home/jürgen/Größe €/Kunden 🗺.csv\"}"},
-      {"a lone byte", "/tmp/K\xfc" "ste.csv", "{\"input\":\"/tmp/K\xEF\xBF\xBDste.csv\"}"},
+      {"control characters", "/tmp/a\nb\tc\rd\x01\x1f\x7f.csv",
+       "{\"input\":\"/tmp/a\\nb\\tc\\rd\\u0001\\u001f\x7f.csv\"}"},
+      {"non-ASCII as itself", "/home/jürgen/Größe €/Kunden 🗺.csv",
+       "{\"input\":\"/home/jürgen/Größe €/Kunden 🗺.csv\"}"},
+      {"a lone byte",
+       "/tmp/K\xfc"
+       "ste.csv",
+       "{\"input\":\"/tmp/K\xEF\xBF\xBDste.csv\"}"},
       {"a cut sequence", "/tmp/\xc3.csv", "{\"input\":\"/tmp/\xEF\xBF\xBD.csv\"}"},
       {"an overlong slash", "/tmp/\xc0\xaf.csv", "{\"input\":\"/tmp/\xEF\xBF\xBD\xEF\xBF\xBD.csv\"}"},
-      {"an encoded surrogate", "/tmp/\xed\xa0\x80.csv", "{\"input\":\"/tmp/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.csv\"}"},
+      {"an encoded surrogate", "/tmp/\xed\xa0\x80.csv",
+       "{\"input\":\"/tmp/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD.csv\"}"},
       {"empty", "", R"({"input":""})"},
   };
   for (const auto& c : cases) {

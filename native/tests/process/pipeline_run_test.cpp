@@ -8,8 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "process/pipeline_request.hpp"
 #include "pipeline_test_support.hpp"
+#include "process/pipeline_request.hpp"
 
 namespace zelvo::commands {
 namespace {
@@ -37,9 +37,11 @@ TEST(PipelineRun, SendsTheRequestAndAnswersWithStandardOutputUnchanged) {
   TempFolder dir;
   // Reads its input to the end first, as the real program does; so the
   // request must arrive whole and its end must come.
-  const auto program = write_script(dir / "pipeline", "cat > \"$(dirname \"$0\")/request\"\n"
-                                                      "printf '{\"karte\": [], \"standorte\": []}\\n\\n  '");
-  for (const std::string& file : {"/home/anna/Kunden.csv"s, "C:\\Users\\Jörg\\Liste \"neu\".xlsx"s, "/tmp/K\xfcste.txt"s}) {
+  const auto program = write_script(dir / "pipeline",
+                                    "cat > \"$(dirname \"$0\")/request\"\n"
+                                    "printf '{\"karte\": [], \"standorte\": []}\\n\\n  '");
+  for (const std::string& file :
+       {"/home/anna/Kunden.csv"s, "C:\\Users\\Jörg\\Liste \"neu\".xlsx"s, "/tmp/K\xfcste.txt"s}) {
     const auto out = run(program, file);
     EXPECT_TRUE(out.ok) << out.text;
     EXPECT_EQ(out.text, "{\"karte\": [], \"standorte\": []}\n\n  ") << "not trimmed, not parsed";
@@ -87,9 +89,12 @@ TEST(PipelineRun, LargeOutputOnBothStreamsDoesNotStall) {
 TEST(PipelineRun, AFailedRunShowsStandardErrorOnly) {
   TempFolder dir;
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"printf 'halbe Antwort'; printf 'pipeline: Datei fehlt\\n' >&2; exit 1", "Pipeline abgebrochen: pipeline: Datei fehlt\n"},
+      {"printf 'halbe Antwort'; printf 'pipeline: Datei fehlt\\n' >&2; exit 1",
+       "Pipeline abgebrochen: pipeline: Datei fehlt\n"},
       {"exit 2", "Pipeline abgebrochen: "},
-      {"printf 'Gr\\303\\266\\337e \\377\\300\\257!' >&2; exit 1", "Pipeline abgebrochen: Grö\xEF\xBF\xBD" "e \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"s},
+      {"printf 'Gr\\303\\266\\337e \\377\\300\\257!' >&2; exit 1",
+       "Pipeline abgebrochen: Grö\xEF\xBF\xBD"
+       "e \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD!"s},
       {"printf 'Absturz\\n' >&2; kill -KILL $$", "Pipeline abgebrochen: Absturz\n"},
   };
   for (const auto& [body, want] : cases) {

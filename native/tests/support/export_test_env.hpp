@@ -80,5 +80,4 @@ using commands::testing::read_file;
 using commands::testing::TempFolder;
 using commands::testing::write_file;
 
-
 }  // namespace zelvo::commands::testing_env

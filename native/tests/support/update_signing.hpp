@@ -53,7 +53,8 @@ struct TestKey {
     std::string signed_data(data);
     if (prehashed) {
       unsigned char hash[crypto_generichash_BYTES_MAX];
-      crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr, 0);
+      crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(data.data()), data.size(), nullptr,
+                         0);
       signed_data.assign(reinterpret_cast<const char*>(hash), sizeof hash);
     }
     const std::string sig = sign_raw(signed_data);

@@ -56,9 +56,9 @@ TEST(ReadTextArg, WrongTypeDescribesTheValueFound) {
       {Json::object({{"a", 1}}), "map"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(rejection(Json{{"filename", c.value}}),
-              "invalid args `filename` for command `save_export_file`: invalid type: " + c.found +
-                  ", expected a string")
+    EXPECT_EQ(
+        rejection(Json{{"filename", c.value}}),
+        "invalid args `filename` for command `save_export_file`: invalid type: " + c.found + ", expected a string")
         << c.value.dump();
   }
 }

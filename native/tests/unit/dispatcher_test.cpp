@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -146,7 +146,8 @@ TEST_F(Fixture, EveryTaskAnswersItsOwnCallWithAPlainText) {
     std::string text;  // empty: any plain text
   } calls[] = {
       {"save_export_file", Json{{"filename", "a.png"}, {"contentBase64", ""}}, "Ungültiger Export-Dateiname."},
-      {"save_export_file", Json{{"filename", "Zelvo_b.png"}, {"contentBase64", "!"}}, "Exportdatei konnte nicht dekodiert werden."},
+      {"save_export_file", Json{{"filename", "Zelvo_b.png"}, {"contentBase64", "!"}},
+       "Exportdatei konnte nicht dekodiert werden."},
       {"save_export_file", Json{{"filename", "Zelvo_c.txt"}, {"contentBase64", ""}}, "Ungültiger Export-Dateiname."},
       {"export_deliverable", Json{{"stateJson", 1}}, ""},
       {"import_via_pipeline", Json::object(), ""},

@@ -169,13 +169,18 @@ TEST(PickedFileReply, Table) {
       {{PickedFile::Kind::cancelled, ""}, true, nullptr, ""},
       {{PickedFile::Kind::path, "/home/anna/Zelvo_karte.png"}, true, "/home/anna/Zelvo_karte.png", ""},
       {{PickedFile::Kind::path, "/home/j\xFCrgen/Zelvo_k.png"}, true, "/home/j\xEF\xBF\xBDrgen/Zelvo_k.png", ""},
-      {{PickedFile::Kind::not_a_path, "sftp://server/x.png"}, false, nullptr, "Unerwarteter Pfadtyp: sftp://server/x.png"},
+      {{PickedFile::Kind::not_a_path, "sftp://server/x.png"},
+       false,
+       nullptr,
+       "Unerwarteter Pfadtyp: sftp://server/x.png"},
   };
   for (const auto& c : cases) {
     const Reply r = picked_file_reply(c.picked);
     EXPECT_EQ(r.is_ok(), c.ok);
-    if (c.ok) EXPECT_EQ(r.value(), c.value);
-    else EXPECT_EQ(r.error(), c.error);
+    if (c.ok)
+      EXPECT_EQ(r.value(), c.value);
+    else
+      EXPECT_EQ(r.error(), c.error);
   }
 }
 

@@ -34,8 +34,7 @@ TEST(ContextThread, AThreadThatCannotBeMadeIsReported) {
 TEST(FailedStart, ReportGoesToStandardError) {
   testing::internal::CaptureStderr();
   report_failed_start("cannot open display: :99");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Zelvo Builder konnte nicht starten: cannot open display: :99\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Zelvo Builder konnte nicht starten: cannot open display: :99\n");
   EXPECT_EQ(kExitFailedStart, 101);
 }
 

@@ -1,8 +1,8 @@
 // Reading the update manifest and deciding whether it offers an update.
 #include <gtest/gtest.h>
 
-#include "updater/manifest.hpp"
 #include "update_signing.hpp"
+#include "updater/manifest.hpp"
 
 namespace zelvo::updater {
 namespace {
@@ -44,13 +44,14 @@ TEST(UpdateManifest, OptionalAndOddMembers) {
        "the update manifest gives no package URL for linux-x86_64"},
       {R"({"version":"1.0.15","platforms":{"linux-x86_64":{"url":"https://x"}}})", "linux-x86_64", "",
        "the update manifest gives no signature for linux-x86_64"},
-      {R"({"version":"1.0.15","platforms":{"linux-x86_64":{"url":"https://x","signature":"%%"}}})", "linux-x86_64",
-       "", "the update manifest's signature for linux-x86_64 is not Base64"},
+      {R"({"version":"1.0.15","platforms":{"linux-x86_64":{"url":"https://x","signature":"%%"}}})", "linux-x86_64", "",
+       "the update manifest's signature for linux-x86_64 is not Base64"},
       {R"({"version":"1.0.15","platforms":{"linux-x86_64":[]}})", "linux-x86_64", "",
        "the update manifest's entry for linux-x86_64 is not an object"},
       {R"({"platforms":{}})", "linux-x86_64", "the update manifest names no version", ""},
       {R"({"version":15})", "linux-x86_64", "the update manifest names no version", ""},
-      {R"({"version":"v1.0.15"})", "linux-x86_64", "the update manifest's version `v1.0.15` is no semantic version", ""},
+      {R"({"version":"v1.0.15"})", "linux-x86_64", "the update manifest's version `v1.0.15` is no semantic version",
+       ""},
       {R"([1])", "linux-x86_64", "the update manifest is not a JSON object", ""},
       {"<html>Not found</html>", "linux-x86_64", "the update manifest is not a JSON object", ""},
       {"", "linux-x86_64", "the update manifest is not a JSON object", ""},
@@ -76,9 +77,9 @@ TEST(UpdateManifest, OnlyAStrictlyNewerVersionIsAnUpdate) {
     const char* offered;
     bool newer;
   };
-  const Case cases[] = {{"1.0.15", true},       {"1.1.0", true},         {"2.0.0", true},   {"1.0.14", false},
-                        {"1.0.13", false},      {"0.9.99", false},       {"1.0.15-rc.1", true},
-                        {"1.0.14-rc.1", false}, {"1.0.14+build.7", false}, {"1.0.100", true}};
+  const Case cases[] = {{"1.0.15", true},          {"1.1.0", true},   {"2.0.0", true},       {"1.0.14", false},
+                        {"1.0.13", false},         {"0.9.99", false}, {"1.0.15-rc.1", true}, {"1.0.14-rc.1", false},
+                        {"1.0.14+build.7", false}, {"1.0.100", true}};
   for (const auto& c : cases) {
     auto offered = parse_semver(c.offered);
     ASSERT_TRUE(offered) << c.offered;

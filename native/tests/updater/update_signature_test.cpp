@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "assets/updater_key.hpp"
-#include "updater/updater.hpp"
+#include "update_signing.hpp"
 #include "updater/manifest.hpp"
 #include "updater/minisign.hpp"
-#include "update_signing.hpp"
+#include "updater/updater.hpp"
 
 namespace zelvo::updater {
 namespace {
@@ -121,16 +121,19 @@ TEST(UpdateSignature, TheSignedCommentMustNameTheOffer) {
     return refusal_of(refuse_other_package(sig.value(), *pk, "1.0.15"));
   };
   EXPECT_EQ(refusal(offered), std::nullopt);
-  for (const std::string& comment : {package_comment("1.0.5", running_platform()), package_comment("1.0.15", "windows-x86_64"),
-                                    std::string("zelvo-viewer 1.0.15 ") + std::string(running_platform()), offered + " ",
-                                    std::string("timestamp:1766000000\tfile:package")}) {
-    EXPECT_EQ(refusal(comment), "the signed update package is \"" + comment + "\", not the offered \"" + offered + "\"");
+  for (const std::string& comment :
+       {package_comment("1.0.5", running_platform()), package_comment("1.0.15", "windows-x86_64"),
+        std::string("zelvo-viewer 1.0.15 ") + std::string(running_platform()), offered + " ",
+        std::string("timestamp:1766000000\tfile:package")}) {
+    EXPECT_EQ(refusal(comment),
+              "the signed update package is \"" + comment + "\", not the offered \"" + offered + "\"");
   }
   // A comment changed after signing is refused as such, before it is compared.
   auto sig = parse_signature(key.signature_file(kPackage, true, package_comment("1.0.5", running_platform())));
   ASSERT_TRUE(sig.ok());
   sig.value().trusted_comment = offered;
-  EXPECT_EQ(refusal_of(refuse_other_package(sig.value(), *pk, "1.0.15")), "the trusted comment of the update signature is not valid");
+  EXPECT_EQ(refusal_of(refuse_other_package(sig.value(), *pk, "1.0.15")),
+            "the trusted comment of the update signature is not valid");
 }
 
 TEST(UpdateSignature, TheBuiltInKeyIsAMinisignKey) {

@@ -64,13 +64,12 @@ void deliver_reply(WebKitScriptMessageReply* reply, JSCContext* context, const R
 void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto* shell = static_cast<GtkShell*>(user_data);
   const auto& ctx = shell->context();
-  auto answer = assets::answer_request(webkit_uri_scheme_request_get_uri(request), *ctx.assets,
-                                       *ctx.policy, ctx.origin);
+  auto answer =
+      assets::answer_request(webkit_uri_scheme_request_get_uri(request), *ctx.assets, *ctx.policy, ctx.origin);
   // The body moves into the stream without a copy; index.html is megabytes.
   auto* body = new std::vector<std::uint8_t>(std::move(answer.data));
   const GOwned<GBytes, g_bytes_unref> bytes(g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
-      body));
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body));
   const GRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
   const GRef<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
@@ -87,23 +86,21 @@ void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                    gpointer user_data) {
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer user_data) {
   static_cast<GtkShell*>(user_data)->receive_message(value, reply);
   return TRUE;
 }
 
 // Pages stay on the app origin: links elsewhere and new windows go nowhere.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer user_data) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer user_data) {
   const auto* shell = static_cast<GtkShell*>(user_data);
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
-  auto* action = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (origin_of(uri ? uri : "") == shell->context().origin) {
     webkit_policy_decision_use(decision);
@@ -147,9 +144,7 @@ void GtkShell::post_to_main_impl(std::function<void()> fn) {
   g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new Posted{std::move(fn)}, delete_posted);
 }
 
-std::unique_ptr<DialogFacility> GtkShell::create_dialog_facility_impl() {
-  return std::make_unique<GtkDialogs>(*this);
-}
+std::unique_ptr<DialogFacility> GtkShell::create_dialog_facility_impl() { return std::make_unique<GtkDialogs>(*this); }
 
 Result<void> GtkShell::build_impl() {
   main_thread_ = std::this_thread::get_id();
@@ -192,8 +187,8 @@ Result<void> GtkShell::create_web_context() {
   if (ctx.window.private_browsing) {
     data_manager_ = webkit_website_data_manager_new_ephemeral();
   } else {
-    data_manager_ = webkit_website_data_manager_new("base-data-directory", data_dir.get(),
-                                                    "base-cache-directory", cache_dir.get(), nullptr);
+    data_manager_ = webkit_website_data_manager_new("base-data-directory", data_dir.get(), "base-cache-directory",
+                                                    cache_dir.get(), nullptr);
   }
   web_context_ = webkit_web_context_new_with_website_data_manager(data_manager_);
 
@@ -211,10 +206,12 @@ WebKitUserContentManager* GtkShell::create_content_manager() {
   if (!context().inject_bridge) return manager;
   const std::string pattern = context().origin + "/*";
   const gchar* allow[] = {pattern.c_str(), nullptr};
-  const std::string post = std::string("(function () { var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.") +
-                           kHandlerName + "; return h ? h.postMessage.bind(h) : null; })()";
-  for (const std::string& source : {core_interface_script(post), dialog_interface_script(),
-                                    updater_interface_script()}) {
+  const std::string post =
+      std::string(
+          "(function () { var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.") +
+      kHandlerName + "; return h ? h.postMessage.bind(h) : null; })()";
+  for (const std::string& source :
+       {core_interface_script(post), dialog_interface_script(), updater_interface_script()}) {
     const GOwned<WebKitUserScript, webkit_user_script_unref> script(
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
@@ -241,9 +238,8 @@ void GtkShell::create_window() {
 #ifdef ZELVO_TEST_SEAMS
   webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
 #endif
-  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_,
-                                           "user-content-manager", content_manager_, "settings",
-                                           settings.get(), nullptr));
+  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
+                                           content_manager_, "settings", settings.get(), nullptr));
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   if (!w.page_zoom) g_signal_connect(web_view_, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
   g_signal_connect_swapped(web_view_, "notify::uri", G_CALLBACK(+[](GtkShell* s) { s->page_origin_changed(); }), this);
@@ -278,8 +274,7 @@ void GtkShell::create_window() {
   gtk_window_set_focus_on_map(window_, w.focus);
   if (w.maximized) gtk_window_maximize(window_);
   if (w.fullscreen) gtk_window_fullscreen(window_);
-  if (ctx.icon.rgba.size() == static_cast<std::size_t>(ctx.icon.width) * ctx.icon.height * 4 &&
-      ctx.icon.width > 0) {
+  if (ctx.icon.rgba.size() == static_cast<std::size_t>(ctx.icon.width) * ctx.icon.height * 4 && ctx.icon.width > 0) {
     const GOwned<GBytes, g_bytes_unref> pixels(g_bytes_new(ctx.icon.rgba.data(), ctx.icon.rgba.size()));
     const GRef<GdkPixbuf> icon(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, ctx.icon.width,
                                                          ctx.icon.height, ctx.icon.width * 4));
@@ -405,8 +400,7 @@ void GtkShell::dialog_shown(GtkWidget* dialog, DialogKind kind, const std::strin
 #endif
 }
 
-bool GtkShell::window_command_impl(std::string_view group, std::string_view command, const Json& args,
-                                   Answer& answer) {
+bool GtkShell::window_command_impl(std::string_view group, std::string_view command, const Json& args, Answer& answer) {
   if (!window_ || !web_view_) return false;
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
   const GdkWindowState state = gdk ? gdk_window_get_state(gdk) : GdkWindowState(0);

@@ -41,8 +41,7 @@ class GtkShell final : public Shell {
   Result<void> run_impl() override;
   void post_to_main_impl(std::function<void()> fn) override;
   std::unique_ptr<DialogFacility> create_dialog_facility_impl() override;
-  bool window_command_impl(std::string_view group, std::string_view command, const Json& args,
-                           Answer& answer) override;
+  bool window_command_impl(std::string_view group, std::string_view command, const Json& args, Answer& answer) override;
 
  private:
   Result<void> create_web_context();

@@ -56,8 +56,9 @@ void read_next(Connection* c) {
 }
 
 gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
-  auto* c = new Connection{static_cast<TestSeams*>(data), GRef<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection))),
-                           GRef<GDataInputStream>(g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(connection))))};
+  auto* c = new Connection{
+      static_cast<TestSeams*>(data), GRef<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection))),
+      GRef<GDataInputStream>(g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(connection))))};
   read_next(c);
   return TRUE;
 }
@@ -153,7 +154,9 @@ Json chooser_details(GtkWidget* widget) {
     filters.push_back({{"name", name ? name : ""}, {"patterns", patterns}});
   }
   const gchar* title = gtk_window_get_title(GTK_WINDOW(widget));
-  Json details{{"title", title ? title : ""}, {"filters", filters}, {"folder", owned(GText(gtk_file_chooser_get_current_folder(chooser)))}};
+  Json details{{"title", title ? title : ""},
+               {"filters", filters},
+               {"folder", owned(GText(gtk_file_chooser_get_current_folder(chooser)))}};
   if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
     details["currentName"] = owned(GText(gtk_file_chooser_get_current_name(chooser)));
   }
@@ -166,7 +169,8 @@ Json TestSeams::dialog_list() const {
   Json open = Json::array();
   for (const auto& d : open_dialogs_) {
     Json entry{{"id", d.id}, {"kind", kind_name(d.kind)}, {"text", d.text}};
-    if (d.kind == DialogKind::open_file || d.kind == DialogKind::save_file) entry["chooser"] = chooser_details(d.widget);
+    if (d.kind == DialogKind::open_file || d.kind == DialogKind::save_file)
+      entry["chooser"] = chooser_details(d.widget);
     open.push_back(std::move(entry));
   }
   return Json{{"ok", true}, {"open", open}, {"shown", dialogs_shown_}};
@@ -209,9 +213,9 @@ namespace {
 // dialog stays open.
 struct PendingAccept {
   GRef<GtkWidget> dialog;  // held until the answer is given
-  std::string folder;  // save dialogs: the folder and the typed name
+  std::string folder;      // save dialogs: the folder and the typed name
   std::string name;
-  std::string path;    // open dialogs: the selected file
+  std::string path;  // open dialogs: the selected file
   int polls = 0;
   int since_accept = -1;
   int accepts = 0;
@@ -225,21 +229,25 @@ bool shows_answer(const PendingAccept& w) {
 }
 
 void accept_when_shown(PendingAccept* pending) {
-  g_timeout_add(20, +[](gpointer data) -> gboolean {
-    auto* w = static_cast<PendingAccept*>(data);
-    constexpr int wait_polls = 250, again_polls = 50, most_accepts = 5;
-    if (gtk_widget_get_visible(w->dialog.get()) && w->accepts < most_accepts) {
-      ++w->polls;
-      const bool due = w->since_accept < 0 ? shows_answer(*w) || w->polls >= wait_polls : ++w->since_accept >= again_polls;
-      if (!due) return G_SOURCE_CONTINUE;
-      w->since_accept = 0;
-      ++w->accepts;
-      gtk_dialog_response(GTK_DIALOG(w->dialog.get()), GTK_RESPONSE_ACCEPT);
-      return G_SOURCE_CONTINUE;
-    }
-    delete w;
-    return G_SOURCE_REMOVE;
-  }, pending);
+  g_timeout_add(
+      20,
+      +[](gpointer data) -> gboolean {
+        auto* w = static_cast<PendingAccept*>(data);
+        constexpr int wait_polls = 250, again_polls = 50, most_accepts = 5;
+        if (gtk_widget_get_visible(w->dialog.get()) && w->accepts < most_accepts) {
+          ++w->polls;
+          const bool due =
+              w->since_accept < 0 ? shows_answer(*w) || w->polls >= wait_polls : ++w->since_accept >= again_polls;
+          if (!due) return G_SOURCE_CONTINUE;
+          w->since_accept = 0;
+          ++w->accepts;
+          gtk_dialog_response(GTK_DIALOG(w->dialog.get()), GTK_RESPONSE_ACCEPT);
+          return G_SOURCE_CONTINUE;
+        }
+        delete w;
+        return G_SOURCE_REMOVE;
+      },
+      pending);
 }
 
 // A save onto an existing file asks whether to replace it; the test's answer
@@ -326,11 +334,12 @@ void TestSeams::handle(const Json& request, std::function<void(Json)> reply) {
     const int id = next_eval_id_++;
     pending_evals_[id] = std::move(reply);
     const std::string id_text = std::to_string(id);
-    const std::string script =
-        "(function () { const post = (r) => window.webkit.messageHandlers." + std::string(kEvalHandler) +
-        ".postMessage(JSON.stringify(r));\n(async () => {\n" + request.value("js", "") +
-        "\n})().then((value) => post({ id: " + id_text + ", ok: true, value: value === undefined ? null : value }),"
-        " (e) => post({ id: " + id_text + ", ok: false, error: String(e) })); })();";
+    const std::string script = "(function () { const post = (r) => window.webkit.messageHandlers." +
+                               std::string(kEvalHandler) + ".postMessage(JSON.stringify(r));\n(async () => {\n" +
+                               request.value("js", "") + "\n})().then((value) => post({ id: " + id_text +
+                               ", ok: true, value: value === undefined ? null : value }),"
+                               " (e) => post({ id: " +
+                               id_text + ", ok: false, error: String(e) })); })();";
     auto* failed = new std::function<void(std::string)>([this, id](std::string error) {
       eval_settled(Json{{"id", id}, {"ok", false}, {"error", std::move(error)}});
     });
