@@ -7,7 +7,9 @@
 #   test-desktop  the real program under Xvfb
 #   bench-host    start-up, serving and bridge figures
 #   run-host      starts the release program
-.PHONY: native native-test test-native test-desktop bench-host run-host
+#   lint-native   checks that the C++ of native/ and pipeline/ is formatted
+#                 as .clang-format says (clang-format 14)
+.PHONY: native native-test test-native test-desktop bench-host run-host lint-native
 
 NATIVE_DIR := build/native
 NATIVE_TEST_DIR := build/native-test
@@ -46,6 +48,15 @@ bench-host: native-test
 run-host: native
 	$(NATIVE_DIR)/zelvo-builder
 
+CLANG_FORMAT ?= clang-format
+# The build folders hold DuckDB's sources and generated tables, none of ours.
+NATIVE_FORMATTED = $(shell find native pipeline \( -path pipeline/build -o -path pipeline/dist \) -prune -o \
+  -type f \( -name '*.cpp' -o -name '*.hpp' \) -print | sort)
+
+lint-native:
+	@$(CLANG_FORMAT) --dry-run --Werror $(NATIVE_FORMATTED)
+
 BUILD_TARGETS += native
 TEST_TARGETS += test-native test-desktop
 BENCH_TARGETS += bench-host
+LINT_TARGETS += lint-native

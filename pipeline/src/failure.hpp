@@ -9,24 +9,21 @@
 namespace pipeline {
 
 class Failure : public std::runtime_error {
-public:
-    Failure(std::string step, const std::string& message)
-        : std::runtime_error(message), step_(std::move(step)) {}
+ public:
+  Failure(std::string step, const std::string& message) : std::runtime_error(message), step_(std::move(step)) {}
 
-    const std::string& step() const { return step_; }
+  // One readable line per failure, as the host passes it on.
+  std::string report() const { return "pipeline: " + step_ + ": " + what() + "\n"; }
 
-    // One readable line per failure, as the host passes it on.
-    std::string report() const { return "pipeline: " + step_ + ": " + what() + "\n"; }
-
-private:
-    std::string step_;
+ private:
+  std::string step_;
 };
 
 // DuckDB ran out of memory. That is no fault of the file, so the steps that
 // turn DuckDB's failures into read errors pass it on as it is.
 class OutOfMemory : public Failure {
-public:
-    using Failure::Failure;
+ public:
+  using Failure::Failure;
 };
 
 }  // namespace pipeline

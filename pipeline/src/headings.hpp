@@ -11,17 +11,17 @@ namespace pipeline {
 // it as a floating-point number (both readers are asked for text columns,
 // so only a reader that types its columns anyway sets it).
 struct ReportedColumn {
-    std::string name;
-    bool floating = false;
+  std::string name;
+  bool floating = false;
 };
 
 // One entry per distinct lower-cased heading, in the order of the file's
 // columns. Headings that lower-case alike share the entry of the first of
 // them, which holds the written form of the last.
 struct Heading {
-    std::string lower;
-    std::string written;
-    bool floating = false;  // of the column written so
+  std::string lower;
+  std::string written;
+  bool floating = false;  // of the column written so
 };
 using HeadingMap = std::vector<Heading>;
 
@@ -51,11 +51,11 @@ std::string cell_text(const Heading* heading);
 
 // For each of the five fields of a map row, the SQL text of its cells.
 struct Columns {
-    std::string plz;
-    std::string gebiet;
-    std::string wert;
-    std::string beschreibung;
-    std::string farbe;
+  std::string plz;
+  std::string gebiet;
+  std::string wert;
+  std::string beschreibung;
+  std::string farbe;
 };
 
 Columns find_columns(const HeadingMap& headings);

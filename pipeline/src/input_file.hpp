@@ -12,24 +12,24 @@ namespace pipeline {
 // holds no pattern characters. Opening it here also lets a missing, unreadable
 // or empty file fail with a message of our own before DuckDB starts.
 class InputFile {
-public:
-    explicit InputFile(const std::string& path);
-    ~InputFile();
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
+ public:
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
 
-    // The path as the request gave it.
-    const std::string& path() const { return path_; }
-    // The path under which DuckDB reads the open file.
-    const std::string& reader_path() const { return reader_path_; }
-    // DuckDB's messages name the file by its reader path; the user knows it
-    // by the path they chose.
-    std::string with_user_path(std::string message) const;
+  // The path as the request gave it.
+  const std::string& path() const { return path_; }
+  // The path under which DuckDB reads the open file.
+  const std::string& reader_path() const { return reader_path_; }
+  // DuckDB's messages name the file by its reader path; the user knows it
+  // by the path they chose.
+  std::string with_user_path(std::string message) const;
 
-private:
-    std::string path_;
-    std::string reader_path_;
-    int fd_ = -1;
+ private:
+  std::string path_;
+  std::string reader_path_;
+  int fd_ = -1;
 };
 
 }  // namespace pipeline

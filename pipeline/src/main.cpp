@@ -22,49 +22,49 @@
 namespace {
 
 void write_answer(const std::string& answer) {
-    // One piece at the end: the answer is whole or the run fails.
-    errno = 0;
-    if (std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() && std::fflush(stdout) == 0) return;
-    const int error = errno;
-    if (error == EPIPE)
-        throw pipeline::Failure("Antwort schreiben",
-                                "Der Empfänger hat die Antwort vorzeitig geschlossen; sie ist unvollständig.");
-    throw pipeline::Failure("Antwort schreiben", std::string("Die Antwort konnte nicht vollständig geschrieben werden") +
-                                                     (error ? " (" + std::string(std::strerror(error)) + ")." : "."));
+  // One piece at the end: the answer is whole or the run fails.
+  errno = 0;
+  if (std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() && std::fflush(stdout) == 0) return;
+  const int error = errno;
+  if (error == EPIPE)
+    throw pipeline::Failure("Antwort schreiben",
+                            "Der Empfänger hat die Antwort vorzeitig geschlossen; sie ist unvollständig.");
+  throw pipeline::Failure("Antwort schreiben", std::string("Die Antwort konnte nicht vollständig geschrieben werden") +
+                                                   (error ? " (" + std::string(std::strerror(error)) + ")." : "."));
 }
 
 void run() {
-    using namespace pipeline;
-    const std::string path = read_request(std::cin);
-    Session session;
-    const Source source = source_for(path);
-    if (source.reader == Reader::Xlsx) load_spreadsheet_extension(session);
-    const InputFile file(path);
-    session.set_message_filter([&file](std::string message) { return file.with_user_path(std::move(message)); });
-    const HeadingMap headings = build_heading_map(read_headings(session, source, file),
-                                                  [&session](const std::string& h) { return session.lower(h); });
-    const Columns columns = find_columns(headings);
-    const std::vector<MapRow> rows = aggregate(session, source, columns, file);
-    write_answer(answer_json(rows));
+  using namespace pipeline;
+  const std::string path = read_request(std::cin);
+  Session session;
+  const Source source = source_for(path);
+  if (source.reader == Reader::Xlsx) load_spreadsheet_extension(session);
+  const InputFile file(path);
+  session.set_message_filter([&file](std::string message) { return file.with_user_path(std::move(message)); });
+  const HeadingMap headings = build_heading_map(read_headings(session, source, file),
+                                                [&session](const std::string& h) { return session.lower(h); });
+  const Columns columns = find_columns(headings);
+  const std::vector<MapRow> rows = aggregate(session, source, columns, file);
+  write_answer(answer_json(rows));
 }
 
 }  // namespace
 
 int main() {
-    // A reader that closes the answer early would otherwise end the program
-    // by SIGPIPE without a word; ignored, the write fails and is reported.
-    std::signal(SIGPIPE, SIG_IGN);
-    try {
-        run();
-        // The answer is out and the in-memory database holds nothing to keep;
-        // tearing down DuckDB's worker threads would only delay the host.
-        std::_Exit(0);
-    } catch (const pipeline::Failure& failure) {
-        std::fputs(failure.report().c_str(), stderr);
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "pipeline: unerwarteter Fehler: %s\n", error.what());
-    } catch (...) {
-        std::fputs("pipeline: unerwarteter Fehler\n", stderr);
-    }
-    return 1;
+  // A reader that closes the answer early would otherwise end the program
+  // by SIGPIPE without a word; ignored, the write fails and is reported.
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    run();
+    // The answer is out and the in-memory database holds nothing to keep;
+    // tearing down DuckDB's worker threads would only delay the host.
+    std::_Exit(0);
+  } catch (const pipeline::Failure& failure) {
+    std::fputs(failure.report().c_str(), stderr);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pipeline: unerwarteter Fehler: %s\n", error.what());
+  } catch (...) {
+    std::fputs("pipeline: unerwarteter Fehler\n", stderr);
+  }
+  return 1;
 }

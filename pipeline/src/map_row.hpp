@@ -6,13 +6,13 @@ namespace pipeline {
 
 // One aggregated row of the answer's `karte`, in the page's import format.
 struct MapRow {
-    std::string plz;
-    std::string gebiet;
-    std::optional<double> wert;
-    std::string beschreibung;
-    std::string farbe;
+  std::string plz;
+  std::string gebiet;
+  std::optional<double> wert;
+  std::string beschreibung;
+  std::string farbe;
 
-    bool operator==(const MapRow&) const = default;
+  bool operator==(const MapRow&) const = default;
 };
 
 }  // namespace pipeline

@@ -19,8 +19,8 @@ enum class Compression { None, Gzip, Zstd };
 
 // The reader and, for the CSV reader, the compression for one input path.
 struct Source {
-    Reader reader = Reader::Csv;
-    Compression compression = Compression::None;
+  Reader reader = Reader::Csv;
+  Compression compression = Compression::None;
 };
 
 // A path ending in ".xlsx" in any case is a workbook; everything else

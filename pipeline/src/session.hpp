@@ -9,20 +9,20 @@ namespace pipeline {
 
 // A materialised query result, destroyed with its owner.
 class Result {
-public:
-    Result() = default;
-    ~Result();
-    Result(Result&& other) noexcept;
-    Result& operator=(Result&& other) noexcept;
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
+ public:
+  Result() = default;
+  ~Result();
+  Result(Result&& other) noexcept;
+  Result& operator=(Result&& other) noexcept;
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
 
-    duckdb_result* get() { return &result_; }
+  duckdb_result* get() { return &result_; }
 
-private:
-    friend class Session;
-    duckdb_result result_{};
-    bool owned_ = false;
+ private:
+  friend class Session;
+  duckdb_result result_{};
+  bool owned_ = false;
 };
 
 // One in-memory DuckDB database with one connection; nothing touches disk.
@@ -30,33 +30,33 @@ private:
 // own message, which begins with the kind of error ("IO Error: ..."); when
 // DuckDB runs out of memory the failure is an OutOfMemory.
 class Session {
-public:
-    // Rewrites DuckDB's messages before they are reported (for example to
-    // name the user's file instead of the path DuckDB read it under).
-    using MessageFilter = std::function<std::string(std::string)>;
+ public:
+  // Rewrites DuckDB's messages before they are reported (for example to
+  // name the user's file instead of the path DuckDB read it under).
+  using MessageFilter = std::function<std::string(std::string)>;
 
-    Session();
-    ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+  Session();
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
-    void set_message_filter(MessageFilter filter) { filter_ = std::move(filter); }
+  void set_message_filter(MessageFilter filter) { filter_ = std::move(filter); }
 
-    // A statement without parameters.
-    void execute(const std::string& sql, const std::string& step);
-    // A statement whose parameters $1, $2, ... are the given texts; outside
-    // text reaches the SQL only this way.
-    Result query(const std::string& sql, const std::vector<std::string>& texts, const std::string& step);
-    // DuckDB's Unicode lower-casing, the one the headings are matched with.
-    std::string lower(const std::string& text);
+  // A statement without parameters.
+  void execute(const std::string& sql, const std::string& step);
+  // A statement whose parameters $1, $2, ... are the given texts; outside
+  // text reaches the SQL only this way.
+  Result query(const std::string& sql, const std::vector<std::string>& texts, const std::string& step);
+  // DuckDB's Unicode lower-casing, the one the headings are matched with.
+  std::string lower(const std::string& text);
 
-private:
-    [[noreturn]] void fail(const std::string& step, const char* message,
-                           duckdb_error_type type = DUCKDB_ERROR_INVALID) const;
+ private:
+  [[noreturn]] void fail(const std::string& step, const char* message,
+                         duckdb_error_type type = DUCKDB_ERROR_INVALID) const;
 
-    duckdb_database database_ = nullptr;
-    duckdb_connection connection_ = nullptr;
-    MessageFilter filter_;
+  duckdb_database database_ = nullptr;
+  duckdb_connection connection_ = nullptr;
+  MessageFilter filter_;
 };
 
 // DuckDB appends the statement's text and a caret to its messages; the

@@ -18,135 +18,135 @@ namespace pipeline {
 namespace {
 
 std::optional<double> value_of(Session& session, const std::string& text, Reader reader = Reader::Csv) {
-    Result result = session.query("SELECT " + value_sql("CAST($1 AS VARCHAR)", reader), {text}, "test");
-    if (duckdb_value_is_null(result.get(), 0, 0)) return std::nullopt;
-    return duckdb_value_double(result.get(), 0, 0);
+  Result result = session.query("SELECT " + value_sql("CAST($1 AS VARCHAR)", reader), {text}, "test");
+  if (duckdb_value_is_null(result.get(), 0, 0)) return std::nullopt;
+  return duckdb_value_double(result.get(), 0, 0);
 }
 
 TEST(ValueCells, GermanNumbersWithThousandsPointsAndEverythingElseAsBefore) {
-    struct Case {
-        const char* text;
-        std::optional<double> value;
-    };
-    const std::vector<Case> cases = {
-        // German numbers: one to three digits, then groups of "." and three.
-        {"1.500", 1500},
-        {"-1.250", -1250},
-        {"+2.000", 2000},
-        {"1.234.567", 1234567},
-        {"1.234,56", 1234.56},
-        {"999.999,5", 999999.5},
-        {" 1.500 ", 1500},
-        // Everything else: a comma is the decimal mark, a point stays one.
-        {"1.5", 1.5},
-        {"12.75", 12.75},
-        {"0.125", 0.125},
-        {"12,5", 12.5},
-        {"-0,25", -0.25},
-        {"1500", 1500},
-        {"0.500", 0.5},       // starts with 0: no thousands group
-        {"1234.567", 1234.567},  // four digits before the point
-        {"1.5000", 1.5},      // a group of four digits
-        {"1.50", 1.5},
-        {"1e3", 1000},
-        {"1,5E-7", 1.5e-7},
-        // No number at all.
-        {"1.234.56", std::nullopt},
-        {"abc", std::nullopt},
-        {"", std::nullopt},
-    };
-    Session session;
-    for (const Case& c : cases) {
-        const std::optional<double> value = value_of(session, c.text);
-        EXPECT_EQ(value.has_value(), c.value.has_value()) << '"' << c.text << '"';
-        if (value && c.value) {
-            EXPECT_DOUBLE_EQ(*value, *c.value) << '"' << c.text << '"';
-        }
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+  };
+  const std::vector<Case> cases = {
+      // German numbers: one to three digits, then groups of "." and three.
+      {"1.500", 1500},
+      {"-1.250", -1250},
+      {"+2.000", 2000},
+      {"1.234.567", 1234567},
+      {"1.234,56", 1234.56},
+      {"999.999,5", 999999.5},
+      {" 1.500 ", 1500},
+      // Everything else: a comma is the decimal mark, a point stays one.
+      {"1.5", 1.5},
+      {"12.75", 12.75},
+      {"0.125", 0.125},
+      {"12,5", 12.5},
+      {"-0,25", -0.25},
+      {"1500", 1500},
+      {"0.500", 0.5},          // starts with 0: no thousands group
+      {"1234.567", 1234.567},  // four digits before the point
+      {"1.5000", 1.5},         // a group of four digits
+      {"1.50", 1.5},
+      {"1e3", 1000},
+      {"1,5E-7", 1.5e-7},
+      // No number at all.
+      {"1.234.56", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+  };
+  Session session;
+  for (const Case& c : cases) {
+    const std::optional<double> value = value_of(session, c.text);
+    EXPECT_EQ(value.has_value(), c.value.has_value()) << '"' << c.text << '"';
+    if (value && c.value) {
+      EXPECT_DOUBLE_EQ(*value, *c.value) << '"' << c.text << '"';
     }
+  }
 }
 
 TEST(ValueCells, ReadAsThePageReadsThemOnTheSharedTable) {
-    std::ifstream file(VALUE_CELLS);
-    ASSERT_TRUE(file) << VALUE_CELLS;
-    const nlohmann::json table = nlohmann::json::parse(file);
-    ASSERT_FALSE(table["cases"].empty());
-    Session session;
-    for (const auto& c : table["cases"]) {
-        const std::string text = c[0].get<std::string>();
-        const std::optional<double> value = value_of(session, text);
-        EXPECT_EQ(value.has_value(), !c[1].is_null()) << '"' << text << '"';
-        if (value && !c[1].is_null()) {
-            EXPECT_DOUBLE_EQ(*value, c[1].get<double>()) << '"' << text << '"';
-        }
+  std::ifstream file(VALUE_CELLS);
+  ASSERT_TRUE(file) << VALUE_CELLS;
+  const nlohmann::json table = nlohmann::json::parse(file);
+  ASSERT_FALSE(table["cases"].empty());
+  Session session;
+  for (const auto& c : table["cases"]) {
+    const std::string text = c[0].get<std::string>();
+    const std::optional<double> value = value_of(session, text);
+    EXPECT_EQ(value.has_value(), !c[1].is_null()) << '"' << text << '"';
+    if (value && !c[1].is_null()) {
+      EXPECT_DOUBLE_EQ(*value, c[1].get<double>()) << '"' << text << '"';
     }
+  }
 }
 
 TEST(ValueCells, AWorkbooksStoredNumbersKeepTheirPoint) {
-    // A number cell arrives as its stored text, never grouped; a text cell
-    // with a comma or several points still reads as a German number.
-    struct Case {
-        const char* text;
-        double value;
-    };
-    Session session;
-    for (const Case& c : std::vector<Case>{{"1.234", 1.234},
-                                           {"12.375", 12.375},
-                                           {"1.5E-7", 1.5e-7},
-                                           {"1500", 1500},
-                                           {"1.234,56", 1234.56},
-                                           {"1.234.567", 1234567},
-                                           {"12,5", 12.5}}) {
-        const std::optional<double> value = value_of(session, c.text, Reader::Xlsx);
-        ASSERT_TRUE(value.has_value()) << '"' << c.text << '"';
-        EXPECT_DOUBLE_EQ(*value, c.value) << '"' << c.text << '"';
-    }
+  // A number cell arrives as its stored text, never grouped; a text cell
+  // with a comma or several points still reads as a German number.
+  struct Case {
+    const char* text;
+    double value;
+  };
+  Session session;
+  for (const Case& c : std::vector<Case>{{"1.234", 1.234},
+                                         {"12.375", 12.375},
+                                         {"1.5E-7", 1.5e-7},
+                                         {"1500", 1500},
+                                         {"1.234,56", 1234.56},
+                                         {"1.234.567", 1234567},
+                                         {"12,5", 12.5}}) {
+    const std::optional<double> value = value_of(session, c.text, Reader::Xlsx);
+    ASSERT_TRUE(value.has_value()) << '"' << c.text << '"';
+    EXPECT_DOUBLE_EQ(*value, c.value) << '"' << c.text << '"';
+  }
 }
 
 TEST(CompressionFor, FollowsDuckDBsEndings) {
-    struct Case {
-        const char* path;
-        Compression compression;
-    };
-    for (const Case& c : std::vector<Case>{{"/d/Kunden.csv.gz", Compression::Gzip},
-                                           {"/d/Kunden.gz", Compression::Gzip},
-                                           {"/d/Kunden.csv.zst", Compression::Zstd},
-                                           {"/d/Kunden.csv", Compression::None},
-                                           {"/d/Kunden.CSV.GZ", Compression::None},
-                                           {"/d/Kunden.gz.csv", Compression::None},
-                                           {"/d/Kunden.tgz", Compression::None},
-                                           {"", Compression::None}}) {
-        EXPECT_EQ(compression_for(c.path), c.compression) << c.path;
-    }
-    EXPECT_EQ(source_for("/d/l.xlsx").reader, Reader::Xlsx);
-    // Offline the workbook reader cannot run here (excel_test.cpp): its call at least asks for text.
-    EXPECT_EQ(source_sql(source_for("/d/l.xlsx")), "read_xlsx($1, header = true, all_varchar = true)");
-    EXPECT_EQ(source_sql(source_for("/d/l.csv.gz")),
-              "read_csv_auto($1, header = true, all_varchar = true, compression = 'gzip')");
+  struct Case {
+    const char* path;
+    Compression compression;
+  };
+  for (const Case& c : std::vector<Case>{{"/d/Kunden.csv.gz", Compression::Gzip},
+                                         {"/d/Kunden.gz", Compression::Gzip},
+                                         {"/d/Kunden.csv.zst", Compression::Zstd},
+                                         {"/d/Kunden.csv", Compression::None},
+                                         {"/d/Kunden.CSV.GZ", Compression::None},
+                                         {"/d/Kunden.gz.csv", Compression::None},
+                                         {"/d/Kunden.tgz", Compression::None},
+                                         {"", Compression::None}}) {
+    EXPECT_EQ(compression_for(c.path), c.compression) << c.path;
+  }
+  EXPECT_EQ(source_for("/d/l.xlsx").reader, Reader::Xlsx);
+  // Offline the workbook reader cannot run here (excel_test.cpp): its call at least asks for text.
+  EXPECT_EQ(source_sql(source_for("/d/l.xlsx")), "read_xlsx($1, header = true, all_varchar = true)");
+  EXPECT_EQ(source_sql(source_for("/d/l.csv.gz")),
+            "read_csv_auto($1, header = true, all_varchar = true, compression = 'gzip')");
 }
 
 TEST(OutOfMemory, IsReportedAsSuchAndNotAsAnUnreadableFile) {
-    testing::TempDir dir;
-    std::string list = "PLZ;Gebiet;Wert\n";
-    for (int i = 0; i < 2000; ++i) list += std::to_string(10000 + i) + ";G" + std::to_string(i) + ";1\n";
-    const std::string path = dir.write("Kunden.csv", list);
-    Session session;
-    // Far below what reading a CSV buffer needs, and nowhere to spill.
-    session.execute("SET memory_limit = '4MB'", "test");
-    session.execute("SET temp_directory = ''", "test");
-    const InputFile file(path);
-    const Source source = source_for(path);
-    try {
-        const Columns columns = find_columns(build_heading_map(read_headings(session, source, file),
-                                                               [&](const std::string& h) { return session.lower(h); }));
-        aggregate(session, source, columns, file);
-        FAIL() << "no failure";
-    } catch (const pipeline::OutOfMemory& failure) {
-        const std::string report = failure.report();
-        EXPECT_NE(report.find("Nicht genug Arbeitsspeicher"), std::string::npos) << report;
-        EXPECT_NE(report.find("Out of Memory Error"), std::string::npos) << report;
-        EXPECT_EQ(report.find("kann nicht gelesen werden"), std::string::npos) << report;
-        EXPECT_EQ(report.find("SET "), std::string::npos) << report;
-    }
+  testing::TempDir dir;
+  std::string list = "PLZ;Gebiet;Wert\n";
+  for (int i = 0; i < 2000; ++i) list += std::to_string(10000 + i) + ";G" + std::to_string(i) + ";1\n";
+  const std::string path = dir.write("Kunden.csv", list);
+  Session session;
+  // Far below what reading a CSV buffer needs, and nowhere to spill.
+  session.execute("SET memory_limit = '4MB'", "test");
+  session.execute("SET temp_directory = ''", "test");
+  const InputFile file(path);
+  const Source source = source_for(path);
+  try {
+    const Columns columns = find_columns(build_heading_map(read_headings(session, source, file),
+                                                           [&](const std::string& h) { return session.lower(h); }));
+    aggregate(session, source, columns, file);
+    FAIL() << "no failure";
+  } catch (const pipeline::OutOfMemory& failure) {
+    const std::string report = failure.report();
+    EXPECT_NE(report.find("Nicht genug Arbeitsspeicher"), std::string::npos) << report;
+    EXPECT_NE(report.find("Out of Memory Error"), std::string::npos) << report;
+    EXPECT_EQ(report.find("kann nicht gelesen werden"), std::string::npos) << report;
+    EXPECT_EQ(report.find("SET "), std::string::npos) << report;
+  }
 }
 
 }  // namespace

@@ -19,26 +19,26 @@ using Group = std::pair<std::string, std::string>;  // postal code, territory
 // A value in cents written as a German spreadsheet shows it: thousands
 // points from 1.000 on, a decimal comma when there are cents.
 std::string german(long cents) {
-    const std::string digits = std::to_string(cents / 100);
-    std::string whole;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) whole += '.';
-        whole += digits[i];
-    }
-    if (cents % 100 == 0) return whole;
-    char decimals[4];
-    std::snprintf(decimals, sizeof decimals, ",%02ld", cents % 100);
-    return whole + decimals;
+  const std::string digits = std::to_string(cents / 100);
+  std::string whole;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) whole += '.';
+    whole += digits[i];
+  }
+  if (cents % 100 == 0) return whole;
+  char decimals[4];
+  std::snprintf(decimals, sizeof decimals, ",%02ld", cents % 100);
+  return whole + decimals;
 }
 
 struct SortedList {
-    std::string csv = "PLZ;Gebiet;Umsatz;Bemerkung\n";
-    std::map<Group, long> cents;  // the expected sum of each group
+  std::string csv = "PLZ;Gebiet;Umsatz;Bemerkung\n";
+  std::map<Group, long> cents;  // the expected sum of each group
 
-    void add(const std::string& plz, const std::string& gebiet, long value, const std::string& bemerkung = "") {
-        csv += plz + ";" + gebiet + ";" + german(value) + ";" + bemerkung + "\n";
-        cents[{plz, gebiet}] += value;
-    }
+  void add(const std::string& plz, const std::string& gebiet, long value, const std::string& bemerkung = "") {
+    csv += plz + ";" + gebiet + ";" + german(value) + ";" + bemerkung + "\n";
+    cents[{plz, gebiet}] += value;
+  }
 };
 
 // 30,000 German rows sorted by code (from 10001, so that a reader typing by
@@ -46,67 +46,67 @@ struct SortedList {
 // Swiss rows, then a late German code with a leading zero and a note that
 // looks like a number.
 SortedList sorted_list() {
-    SortedList list;
-    for (int i = 0; i < 30000; ++i) {
-        char plz[6];
-        std::snprintf(plz, sizeof plz, "%05d", 10001 + 3 * (i / 2));
-        list.add(plz, i % 4 < 2 ? "Nord" : "Süd", 1000L * (i % 7) + 5L * i);
-    }
-    for (int i = 0; i < 40; ++i) list.add("A-" + std::to_string(1010 + 10 * i), "Österreich", 250000L + i);
-    list.add("A-9992", "Österreich", 150000);
-    for (int i = 0; i < 40; ++i) list.add("CH-" + std::to_string(8001 + i), "Schweiz", 12345L * i);
-    list.add("01067", "Nachzügler", 99, "1.0");
-    return list;
+  SortedList list;
+  for (int i = 0; i < 30000; ++i) {
+    char plz[6];
+    std::snprintf(plz, sizeof plz, "%05d", 10001 + 3 * (i / 2));
+    list.add(plz, i % 4 < 2 ? "Nord" : "Süd", 1000L * (i % 7) + 5L * i);
+  }
+  for (int i = 0; i < 40; ++i) list.add("A-" + std::to_string(1010 + 10 * i), "Österreich", 250000L + i);
+  list.add("A-9992", "Österreich", 150000);
+  for (int i = 0; i < 40; ++i) list.add("CH-" + std::to_string(8001 + i), "Schweiz", 12345L * i);
+  list.add("01067", "Nachzügler", 99, "1.0");
+  return list;
 }
 
 TEST(WholeList, SortedByCodeWithForeignCodesLast) {
-    const SortedList list = sorted_list();
-    TempDir dir;
-    const Outcome outcome = run_pipeline(request_for(dir.write("Kunden.csv", list.csv)));
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-    const nlohmann::json answer = nlohmann::json::parse(outcome.out);
-    std::map<Group, double> sums;
-    std::string previous;
-    for (const auto& row : answer.at("karte")) {
-        const std::string plz = row.at("plz");
-        EXPECT_LE(previous, plz) << "ordered by code";
-        previous = plz;
-        sums[{plz, row.at("gebiet")}] = row.at("wert");
-        if (row.at("gebiet") == "Nachzügler") {
-            EXPECT_EQ(row.at("beschreibung"), "1.0");
-        }
+  const SortedList list = sorted_list();
+  TempDir dir;
+  const Outcome outcome = run_pipeline(request_for(dir.write("Kunden.csv", list.csv)));
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const nlohmann::json answer = nlohmann::json::parse(outcome.out);
+  std::map<Group, double> sums;
+  std::string previous;
+  for (const auto& row : answer.at("karte")) {
+    const std::string plz = row.at("plz");
+    EXPECT_LE(previous, plz) << "ordered by code";
+    previous = plz;
+    sums[{plz, row.at("gebiet")}] = row.at("wert");
+    if (row.at("gebiet") == "Nachzügler") {
+      EXPECT_EQ(row.at("beschreibung"), "1.0");
     }
-    ASSERT_EQ(sums.size(), list.cents.size());
-    for (const auto& [group, cents] : list.cents) {
-        ASSERT_TRUE(sums.count(group)) << group.first << " " << group.second;
-        EXPECT_DOUBLE_EQ(sums.at(group), static_cast<double>(cents) / 100) << group.first << " " << group.second;
-    }
-    EXPECT_TRUE(sums.count({"01067", "Nachzügler"}));
-    EXPECT_TRUE(sums.count({"A-9992", "Österreich"}));
-    EXPECT_TRUE(sums.count({"CH-8040", "Schweiz"}));
+  }
+  ASSERT_EQ(sums.size(), list.cents.size());
+  for (const auto& [group, cents] : list.cents) {
+    ASSERT_TRUE(sums.count(group)) << group.first << " " << group.second;
+    EXPECT_DOUBLE_EQ(sums.at(group), static_cast<double>(cents) / 100) << group.first << " " << group.second;
+  }
+  EXPECT_TRUE(sums.count({"01067", "Nachzügler"}));
+  EXPECT_TRUE(sums.count({"A-9992", "Österreich"}));
+  EXPECT_TRUE(sums.count({"CH-8040", "Schweiz"}));
 }
 
 TEST(WholeList, GzipListIsReadByItsEnding) {
-    const std::string csv = "PLZ;Gebiet;Wert\n10115;Nord;1.500\n10115;Nord;2,5\nA-1010;Wien;7\n";
-    const Outcome packed = run_process({"gzip", "-c"}, csv);
-    ASSERT_EQ(packed.status, 0) << packed.err;
-    TempDir dir;
-    const Outcome outcome = run_pipeline(request_for(dir.write("Kunden.csv.gz", packed.out)));
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out,
-              answer_with({"{\"plz\": \"10115\", \"gebiet\": \"Nord\", \"wert\": 1502.5, \"beschreibung\": \"\", "
-                           "\"farbe\": \"\"}",
-                           "{\"plz\": \"A-1010\", \"gebiet\": \"Wien\", \"wert\": 7, \"beschreibung\": \"\", "
-                           "\"farbe\": \"\"}"}));
+  const std::string csv = "PLZ;Gebiet;Wert\n10115;Nord;1.500\n10115;Nord;2,5\nA-1010;Wien;7\n";
+  const Outcome packed = run_process({"gzip", "-c"}, csv);
+  ASSERT_EQ(packed.status, 0) << packed.err;
+  TempDir dir;
+  const Outcome outcome = run_pipeline(request_for(dir.write("Kunden.csv.gz", packed.out)));
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            answer_with({"{\"plz\": \"10115\", \"gebiet\": \"Nord\", \"wert\": 1502.5, \"beschreibung\": \"\", "
+                         "\"farbe\": \"\"}",
+                         "{\"plz\": \"A-1010\", \"gebiet\": \"Wien\", \"wert\": 7, \"beschreibung\": \"\", "
+                         "\"farbe\": \"\"}"}));
 }
 
 TEST(WholeList, AnswerClosedEarlyIsReportedNotASignal) {
-    TempDir dir;
-    const std::string path = dir.write("Kunden.csv", "PLZ;Wert\n10115;1\n");
-    const Outcome outcome = run_process({PIPELINE_PROGRAM}, request_for(path), {}, Output::Closed);
-    EXPECT_EQ(outcome.status, 1) << "128 + 13 is death by SIGPIPE; stderr: " << outcome.err;
-    EXPECT_EQ(outcome.err.rfind("pipeline: Antwort schreiben: ", 0), 0u) << outcome.err;
-    EXPECT_NE(outcome.err.find("vorzeitig geschlossen"), std::string::npos) << outcome.err;
+  TempDir dir;
+  const std::string path = dir.write("Kunden.csv", "PLZ;Wert\n10115;1\n");
+  const Outcome outcome = run_process({PIPELINE_PROGRAM}, request_for(path), {}, Output::Closed);
+  EXPECT_EQ(outcome.status, 1) << "128 + 13 is death by SIGPIPE; stderr: " << outcome.err;
+  EXPECT_EQ(outcome.err.rfind("pipeline: Antwort schreiben: ", 0), 0u) << outcome.err;
+  EXPECT_NE(outcome.err.find("vorzeitig geschlossen"), std::string::npos) << outcome.err;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
-#include "assets/app_protocol.h"
+#include "assets/app_protocol.hpp"
 
 #include <brotli/decode.h>
 
 #include <array>
 
+#include "text/utf8.hpp"
+
 namespace zelvo::assets {
 namespace {
-
-constexpr std::string_view kReplacementChar = "\xEF\xBF\xBD";
 
 bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -40,63 +40,12 @@ std::string_view url_path(std::string_view url) {
   return start == std::string_view::npos ? std::string_view{} : rest.substr(start);
 }
 
-// Bytes as UTF-8, each ill-formed sequence (its longest valid prefix)
-// replaced by one U+FFFD, as browsers decode.
-std::string lossy_utf8(std::string_view in) {
-  std::string out;
-  out.reserve(in.size());
-  std::size_t i = 0;
-  const std::size_t n = in.size();
-  while (i < n) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    int need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;  // no UTF-16 surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-      out += kReplacementChar;
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    int got = 0;
-    while (got < need && j < n) {
-      const auto c = static_cast<unsigned char>(in[j]);
-      if (c < lo || c > hi) break;
-      lo = 0x80;
-      hi = 0xBF;
-      ++j;
-      ++got;
-    }
-    if (got == need) {
-      out.append(in.substr(i, j - i));
-    } else {
-      out += kReplacementChar;
-    }
-    i = j;
-  }
-  return out;
-}
-
 // Body signatures. HTML is recognised the way browsers sniff it: after
 // leading white space, one of a few tags, case-insensitive, followed by a
 // blank or ">".
 constexpr std::array<std::string_view, 17> kHtmlStarts = {
-    "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE",
-    "<A", "<STYLE", "<TITLE", "<B", "<BODY", "<BR", "<P", "<!--"};
+    "<!DOCTYPE HTML", "<HTML",  "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE", "<A",
+    "<STYLE",         "<TITLE", "<B",    "<BODY",   "<BR",     "<P",  "<!--"};
 
 struct Signature {
   std::string_view magic;
@@ -187,7 +136,7 @@ std::string percent_decode(std::string_view path) {
       bytes += path[i];
     }
   }
-  return lossy_utf8(bytes);
+  return text::to_valid_utf8(bytes);
 }
 
 bool brotli_decompress(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out) {
@@ -218,8 +167,7 @@ std::string content_type(std::string_view requested_path, std::span<const std::u
   return std::string(extension_type(requested_path));
 }
 
-Response answer_request(std::string_view url, const AssetTable& table, const Policy& policy,
-                        std::string_view origin) {
+Response answer_request(std::string_view url, const AssetTable& table, const Policy& policy, std::string_view origin) {
   std::string_view raw = url_path(url);
   raw = raw.substr(0, raw.find_first_of("?#"));
   if (ends_with(raw, "/")) raw.remove_suffix(1);

@@ -1,4 +1,4 @@
-#include "assets/asset_table.h"
+#include "assets/asset_table.hpp"
 
 namespace zelvo::assets {
 

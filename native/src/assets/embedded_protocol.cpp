@@ -1,4 +1,4 @@
-#include "assets/app_protocol.h"
+#include "assets/app_protocol.hpp"
 
 namespace zelvo::assets {
 

@@ -1,13 +1,11 @@
-#include "assets/policy.h"
+#include "assets/policy.hpp"
 
 #include <algorithm>
 
 namespace zelvo::assets {
 namespace {
 
-std::string_view directive_name(std::string_view directive) {
-  return directive.substr(0, directive.find(' '));
-}
+std::string_view directive_name(std::string_view directive) { return directive.substr(0, directive.find(' ')); }
 
 bool is_unamended(const Policy& policy, std::string_view name) {
   return std::find(policy.unamended.begin(), policy.unamended.end(), name) != policy.unamended.end();

@@ -2,13 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <variant>
 
-#include "../assets/updater_key.h"
+#include "../assets/updater_key.hpp"
 #include "../main/commands.hpp"
 #include "../main/config.hpp"
-#include "updater_core.hpp"
-#include "updater_offer.hpp"
+#include "../updater/offer.hpp"
+#include "../updater/updater.hpp"
 
 namespace zelvo::commands {
 
@@ -18,7 +17,7 @@ using updater::Updater;
 
 // The settings of the updater facility, the running version and the
 // environment as it is now: every call reads ZELVO_UPDATE_URL anew.
-std::variant<Updater, std::string> updater_for(const TaskEnv& env) {
+Result<Updater> updater_for(const TaskEnv& env) {
   updater::BuildInput input;
   if (env.app.updater) {
     input.endpoints = env.app.updater->settings().endpoints;
@@ -58,23 +57,24 @@ Reply offer_reply(const updater::Update& update) {
 
 Reply check_updates(const Json&, const TaskEnv& env) {
   auto built = updater_for(env);
-  if (auto* error = std::get_if<std::string>(&built)) return Reply::fail(*error);
-  auto result = std::get<Updater>(built).check();
-  if (result.error) return Reply::fail("Update-Prüfung fehlgeschlagen: " + *result.error);
-  if (!result.update) return Reply::ok(nullptr);
-  return offer_reply(*result.update);
+  if (!built.ok()) return Reply::fail(std::move(built).error());
+  auto checked = built.value().check();
+  if (!checked.ok()) return Reply::fail("Update-Prüfung fehlgeschlagen: " + checked.error());
+  if (!checked.value()) return Reply::ok(nullptr);
+  return offer_reply(*checked.value());
 }
 
 Reply install_update(const Json&, const TaskEnv& env) {
   auto built = updater_for(env);
-  if (auto* error = std::get_if<std::string>(&built)) return Reply::fail(*error);
-  const Updater& u = std::get<Updater>(built);
+  if (!built.ok()) return Reply::fail(std::move(built).error());
+  const Updater& u = built.value();
   // Whatever the endpoint offers now, not what an earlier check saw.
-  auto result = u.check();
-  if (result.error) return Reply::fail(*result.error);
-  if (!result.update) return Reply::fail("Kein Update verfügbar.");
-  auto failed = u.download_and_install(*result.update, [](std::size_t) {}, [] {}, end_for_installer);
-  if (failed) return Reply::fail(*failed);
+  auto checked = u.check();
+  if (!checked.ok()) return Reply::fail(std::move(checked).error());
+  if (!checked.value()) return Reply::fail("Kein Update verfügbar.");
+  auto installed = u.download_and_install(
+      *checked.value(), [](std::size_t) {}, [] {}, end_for_installer);
+  if (!installed.ok()) return Reply::fail(std::move(installed).error());
   // Not reached: the handoff ends the process.
   end_for_installer();
 }

@@ -1,6 +1,6 @@
 #include "app_context.hpp"
 
-#include "../assets/app_protocol.h"
+#include "../assets/app_protocol.hpp"
 
 namespace zelvo {
 

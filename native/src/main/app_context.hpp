@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "../assets/asset_table.h"
-#include "../capabilities/capabilities.h"
+#include "../assets/asset_table.hpp"
+#include "../capabilities/capabilities.hpp"
 #include "../shell/shell.hpp"
 #include "config.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "../assets/updater_key.h"
-#include "../assets/window_icon.h"
+#include "../assets/updater_key.hpp"
+#include "../assets/window_icon.hpp"
 
 namespace zelvo {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "../assets/policy.h"
+#include "../assets/policy.hpp"
 #include "../shell/shell.hpp"
 #include "semver.hpp"
 

@@ -32,18 +32,17 @@ int main() {
   shell->set_command_handler([&dispatcher](shell::CommandCall& call) { return dispatcher.dispatch(call); });
 
   std::optional<AppContext> context;
-  std::string error;
   bool context_failed = false;
-  const bool joined = run_on_thread_with_stack(kContextThreadStack, [&] {
+  const auto joined = run_on_thread_with_stack(kContextThreadStack, [&] {
     try {
       context = build_app_context();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "zelvo-builder: %s\n", e.what());
       context_failed = true;
     }
-  }, error);
-  if (!joined) {
-    report_failed_start(error);
+  });
+  if (!joined.ok()) {
+    report_failed_start(joined.error());
     end_process(kExitFailedStart);
   }
   if (context_failed || !context) {
@@ -51,12 +50,12 @@ int main() {
     end_process(kExitFailedStart);
   }
 
-  if (!shell->build(context->shell_context(), error)) {
-    report_failed_start(error);
+  if (auto built = shell->build(context->shell_context()); !built.ok()) {
+    report_failed_start(built.error());
     end_process(kExitFailedStart);
   }
-  if (!shell->run(error)) {
-    report_failed_start(error);
+  if (auto ran = shell->run(); !ran.ok()) {
+    report_failed_start(ran.error());
     end_process(kExitFailedStart);
   }
   end_process(0);

@@ -73,8 +73,8 @@ std::strong_ordering compare(const SemVer& a, const SemVer& b) {
   if (auto c = a.patch <=> b.patch; c != 0) return c;
   if (a.pre_release.empty() || b.pre_release.empty()) {
     return b.pre_release.size() == 0 && a.pre_release.size() == 0 ? std::strong_ordering::equal
-           : a.pre_release.empty()                                  ? std::strong_ordering::greater
-                                                                    : std::strong_ordering::less;
+           : a.pre_release.empty()                                ? std::strong_ordering::greater
+                                                                  : std::strong_ordering::less;
   }
   const auto n = std::min(a.pre_release.size(), b.pre_release.size());
   for (std::size_t i = 0; i < n; ++i) {

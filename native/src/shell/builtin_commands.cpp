@@ -1,10 +1,8 @@
 #include "builtin_commands.hpp"
 
-#include <variant>
-
+#include "../text/utf8.hpp"
 #include "command_args.hpp"
 #include "shell.hpp"
-#include "text.hpp"
 
 namespace zelvo::shell {
 
@@ -40,9 +38,7 @@ std::vector<FileFilter> filters_from(const Json& args) {
 
 }  // namespace
 
-OpenFileOptions open_options_from(const Json& args) {
-  return {text_member(args, "title"), filters_from(args)};
-}
+OpenFileOptions open_options_from(const Json& args) { return {text_member(args, "title"), filters_from(args)}; }
 
 SaveFileOptions save_options_from(const Json& args) {
   return {text_member(args, "title"), filters_from(args), text_member(args, "defaultPath")};
@@ -50,31 +46,26 @@ SaveFileOptions save_options_from(const Json& args) {
 
 Reply picked_file_reply(const PickedFile& picked) {
   switch (picked.kind) {
-    case PickedFile::Kind::path:
-      return Reply::ok(to_valid_utf8(picked.text));
-    case PickedFile::Kind::not_a_path:
-      return Reply::fail("Unerwarteter Pfadtyp: " + to_valid_utf8(picked.text));
-    case PickedFile::Kind::cancelled:
-      break;
+    case PickedFile::Kind::path: return Reply::ok(text::to_valid_utf8(picked.text));
+    case PickedFile::Kind::not_a_path: return Reply::fail("Unerwarteter Pfadtyp: " + text::to_valid_utf8(picked.text));
+    case PickedFile::Kind::cancelled: break;
   }
   return Reply::ok(nullptr);
 }
 
-void run_dialog_command(DialogFacility& dialogs, std::string_view command, const Json& args,
-                        Answer answer) {
+void run_dialog_command(DialogFacility& dialogs, std::string_view command, const Json& args, Answer answer) {
   const auto message = [&](std::string_view name) { return read_text_arg(name, "message", args); };
   if (command == "message") {
     auto text = message("dialog:message");
-    if (auto* err = std::get_if<ArgError>(&text)) return answer.reject(std::move(err->text));
-    dialogs.show_message(std::get<std::string>(std::move(text)));
+    if (!text.ok()) return answer.reject(std::move(text).error());
+    dialogs.show_message(std::move(text).value());
     return answer.resolve(nullptr);
   }
   if (command == "confirm") {
     auto text = message("dialog:confirm");
-    if (auto* err = std::get_if<ArgError>(&text)) return answer.reject(std::move(err->text));
+    if (!text.ok()) return answer.reject(std::move(text).error());
     auto shared = std::make_shared<Answer>(std::move(answer));
-    dialogs.ask(std::get<std::string>(std::move(text)),
-                [shared](bool yes) { shared->resolve(yes); });
+    dialogs.ask(std::move(text).value(), [shared](bool yes) { shared->resolve(yes); });
     return;
   }
   if (command == "open" || command == "save") {
@@ -90,8 +81,7 @@ void run_dialog_command(DialogFacility& dialogs, std::string_view command, const
   answer.reject("command dialog:" + std::string(command) + " is not available in this shell");
 }
 
-bool run_application_command(const ShellContext& context, std::string_view command,
-                             Answer& answer) {
+bool run_application_command(const ShellContext& context, std::string_view command, Answer& answer) {
   if (command == "name") {
     answer.resolve(context.product_name);
   } else if (command == "identifier") {

@@ -22,13 +22,11 @@ struct BuiltinId {
 std::optional<BuiltinId> parse_builtin_id(std::string_view name);
 
 // dialog:message, dialog:confirm, dialog:open, dialog:save.
-void run_dialog_command(DialogFacility& dialogs, std::string_view command, const Json& args,
-                        Answer answer);
+void run_dialog_command(DialogFacility& dialogs, std::string_view command, const Json& args, Answer answer);
 
 // application:name, application:version, application:identifier; false for
 // the others.
-bool run_application_command(const ShellContext& context, std::string_view command,
-                             Answer& answer);
+bool run_application_command(const ShellContext& context, std::string_view command, Answer& answer);
 
 // The page's option object of an open or save dialog.
 OpenFileOptions open_options_from(const Json& args);

@@ -18,41 +18,31 @@ std::string arg_error(std::string_view command, std::string_view key, std::strin
 
 std::string describe_json_value(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::null:
-      return "null";
-    case Json::value_t::boolean:
-      return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return std::string("boolean `") + (value.get<bool>() ? "true" : "false") + "`";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-      return "integer `" + value.dump() + "`";
-    case Json::value_t::number_float:
-      return "floating point `" + value.dump() + "`";
-    case Json::value_t::string:
-      return "string " + value.dump();
-    case Json::value_t::array:
-      return "sequence";
-    case Json::value_t::object:
-      return "map";
-    default:
-      return "value";
+    case Json::value_t::number_unsigned: return "integer `" + value.dump() + "`";
+    case Json::value_t::number_float: return "floating point `" + value.dump() + "`";
+    case Json::value_t::string: return "string " + value.dump();
+    case Json::value_t::array: return "sequence";
+    case Json::value_t::object: return "map";
+    default: return "value";
   }
 }
 
-std::variant<std::string, ArgError> read_text_arg(std::string_view command, std::string_view key,
-                                                  const Json& args) {
+Result<std::string> read_text_arg(std::string_view command, std::string_view key, const Json& args) {
   const auto missing = [&] {
     std::string reason = "command ";
     reason += command;
     reason += " missing required key ";
     reason += key;
-    return ArgError{arg_error(command, key, reason)};
+    return fail(arg_error(command, key, reason));
   };
   if (!args.is_object()) return missing();
   const auto it = args.find(key);
   if (it == args.end()) return missing();
   if (!it->is_string()) {
-    return ArgError{arg_error(command, key,
-                              "invalid type: " + describe_json_value(*it) + ", expected a string")};
+    return fail(arg_error(command, key, "invalid type: " + describe_json_value(*it) + ", expected a string"));
   }
   return it->get<std::string>();
 }

@@ -5,19 +5,14 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
-
+#include "../main/result.hpp"
 #include "reply.hpp"
 
 namespace zelvo::shell {
 
-struct ArgError {
-  std::string text;  // the rejection text, ready for the page
-};
-
-// The text under `key`, or the rejection naming `key` and `command`.
-std::variant<std::string, ArgError> read_text_arg(std::string_view command, std::string_view key,
-                                                  const Json& args);
+// The text under `key`, or the rejection naming `key` and `command`, ready
+// for the page.
+Result<std::string> read_text_arg(std::string_view command, std::string_view key, const Json& args);
 
 // How the argument reader names a JSON value it did not expect.
 std::string describe_json_value(const Json& value);

@@ -43,9 +43,7 @@ class DialogFacility {
 
   // Asks a yes/no question; `on_answer` runs on the main thread once the
   // user has answered (true for yes). Any thread.
-  void ask(std::string text, std::function<void(bool)> on_answer) {
-    ask_impl(std::move(text), std::move(on_answer));
-  }
+  void ask(std::string text, std::function<void(bool)> on_answer) { ask_impl(std::move(text), std::move(on_answer)); }
 
   // Blocking: waits for the user's choice. Call from blocking work, never
   // from the main thread, which runs the dialog.

@@ -29,7 +29,8 @@ std::string origin_of(std::string_view url) {
     authority = authority.substr(at + 1);
   }
   std::string origin;
-  for (std::size_t i = 0; i < sep + 3; ++i) origin += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
+  for (std::size_t i = 0; i < sep + 3; ++i)
+    origin += static_cast<char>(std::tolower(static_cast<unsigned char>(url[i])));
   for (const char c : authority) origin += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return origin;
 }

@@ -33,8 +33,7 @@ class Reply {
   const std::string& error() const { return error_; }
 
  private:
-  Reply(bool ok, Json value, std::string error)
-      : ok_(ok), value_(std::move(value)), error_(std::move(error)) {}
+  Reply(bool ok, Json value, std::string error) : ok_(ok), value_(std::move(value)), error_(std::move(error)) {}
   bool ok_;
   Json value_;
   std::optional<std::string> json_text_;

@@ -4,19 +4,16 @@
 
 #include <system_error>
 
-#include "../capabilities/capabilities.h"
+#include "../capabilities/capabilities.hpp"
 #include "builtin_commands.hpp"
 #include "program_file.hpp"
 
 namespace zelvo::shell {
 
-bool Shell::build(ShellContext context, std::string& error) {
-  if (!context.assets || !context.policy) {
-    error = "the application context holds no asset table";
-    return false;
-  }
+Result<void> Shell::build(ShellContext context) {
+  if (!context.assets || !context.policy) return fail("the application context holds no asset table");
   context_ = std::move(context);
-  if (!build_impl(error)) return false;
+  if (auto built = build_impl(); !built.ok()) return built;
   if (dialogs_wanted_) dialogs_ = create_dialog_facility_impl();
   if (updater_wanted_) updater_ = std::make_unique<UpdaterFacility>(context_.updater, context_.version);
   app_.dialogs = dialogs_.get();
@@ -24,7 +21,7 @@ bool Shell::build(ShellContext context, std::string& error) {
   // What the program ships with lies beside it; when the system does not
   // tell where that is, there is no such folder (never the working folder).
   if (const auto file = running_program_file()) app_.resource_dir = file->parent_path();
-  return true;
+  return {};
 }
 
 void Shell::handle_invoke(std::string name, Json args, Answer answer, std::string_view page_origin) {
@@ -42,8 +39,7 @@ void Shell::handle_invoke(std::string name, Json args, Answer answer, std::strin
   if (!handler_ || !handler_(call)) call.answer.reject("Command " + name + " not found");
 }
 
-void Shell::run_builtin(std::string_view group, std::string_view command, const Json& args,
-                        Answer answer) {
+void Shell::run_builtin(std::string_view group, std::string_view command, const Json& args, Answer answer) {
   if (group == capabilities::group::kDialog) {
     if (!dialogs_) {
       answer.reject("the dialog facility is not installed");

@@ -12,8 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "../assets/asset_table.h"
-#include "../assets/policy.h"
+#include "../assets/asset_table.hpp"
+#include "../assets/policy.hpp"
+#include "../main/result.hpp"
 #include "command_call.hpp"
 #include "dialogs.hpp"
 #include "updater.hpp"
@@ -81,13 +82,13 @@ class Shell {
   void set_command_handler(CommandHandler handler) { handler_ = std::move(handler); }
 
   // Builds the application from the assembled parts and the context. On
-  // failure returns false with a description in `error`; no window exists.
-  bool build(ShellContext context, std::string& error);
+  // failure no window exists.
+  Result<void> build(ShellContext context);
 
   // Creates the window, loads the start page and runs the event loop until
-  // the window closes. False with `error` when the window or its web view
-  // cannot be set up.
-  bool run(std::string& error) { return run_impl(error); }
+  // the window closes. Fails when the window or its web view cannot be set
+  // up.
+  Result<void> run() { return run_impl(); }
 
   // Runs `fn` on the main thread; callable from any thread.
   void post_to_main(std::function<void()> fn) { post_to_main_impl(std::move(fn)); }
@@ -100,14 +101,14 @@ class Shell {
   // is the origin of the calling page.
   void handle_invoke(std::string name, Json args, Answer answer, std::string_view page_origin);
 
-  virtual bool build_impl(std::string& error) = 0;
-  virtual bool run_impl(std::string& error) = 0;
+  virtual Result<void> build_impl() = 0;
+  virtual Result<void> run_impl() = 0;
   virtual void post_to_main_impl(std::function<void()> fn) = 0;
   virtual std::unique_ptr<DialogFacility> create_dialog_facility_impl() = 0;
   // The shell's own window and web-view commands; false when the backend
   // has no such command.
-  virtual bool window_command_impl(std::string_view group, std::string_view command,
-                                   const Json& args, Answer& answer) = 0;
+  virtual bool window_command_impl(std::string_view group, std::string_view command, const Json& args,
+                                   Answer& answer) = 0;
 
  private:
   void run_builtin(std::string_view group, std::string_view command, const Json& args, Answer answer);

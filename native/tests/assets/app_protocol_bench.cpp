@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "assets/app_protocol.h"
+#include "assets/app_protocol.hpp"
 
 int main() {
   using clock = std::chrono::steady_clock;

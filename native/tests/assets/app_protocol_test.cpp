@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "assets/app_protocol.h"
+#include "assets/app_protocol.hpp"
 
 namespace zelvo::assets {
 namespace {
@@ -19,9 +19,8 @@ using namespace std::string_view_literals;
 std::vector<std::uint8_t> brotli(std::string_view text) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()) + 16);
   std::size_t size = out.size();
-  EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT,
-                                    text.size(), reinterpret_cast<const std::uint8_t*>(text.data()),
-                                    &size, out.data()));
+  EXPECT_TRUE(BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, text.size(),
+                                    reinterpret_cast<const std::uint8_t*>(text.data()), &size, out.data()));
   out.resize(size);
   return out;
 }
@@ -251,7 +250,9 @@ TEST(AppProtocol, PercentDecodingTurnsBrokenUtf8IntoReplacementCharacters) {
       {"%ED%A0%80", fffd + fffd + fffd},            // a UTF-16 surrogate
       {"%F4%90%80%80", fffd + fffd + fffd + fffd},  // above U+10FFFF
       {"%80", fffd},                                // a lone continuation byte
-      {"\xFF" "a", fffd + "a"},
+      {"\xFF"
+       "a",
+       fffd + "a"},
       {"%C3%A4%FF%C3%A4", "\xC3\xA4" + fffd + "\xC3\xA4"},
   };
   for (const auto& [in, out] : cases) {
@@ -307,9 +308,8 @@ TEST(Policy, OnlyScriptSrcIsAmendedAndNeverAnUnamendedDirective) {
 }
 
 TEST(Policy, TheBuiltInPolicyHasItsElevenDirectivesInOrder) {
-  const std::string_view names[] = {"default-src", "connect-src", "img-src",   "style-src",
-                                    "script-src",  "font-src",    "worker-src", "object-src",
-                                    "frame-src",   "base-uri",    "form-action"};
+  const std::string_view names[] = {"default-src", "connect-src", "img-src",   "style-src", "script-src", "font-src",
+                                    "worker-src",  "object-src",  "frame-src", "base-uri",  "form-action"};
   const Policy& p = builtin_policy();
   ASSERT_EQ(p.directives.size(), std::size(names));
   for (std::size_t i = 0; i < std::size(names); ++i) {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "assets/app_protocol.h"
-#include "assets/updater_key.h"
-#include "assets/window_icon.h"
+#include "assets/app_protocol.hpp"
+#include "assets/updater_key.hpp"
+#include "assets/window_icon.hpp"
 
 namespace zelvo::assets {
 namespace {
@@ -245,8 +245,8 @@ TEST(UpdaterKey, IsTheBase64OfATwoLineMinisignPublicKey) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
   std::vector<unsigned char> key(64);
   std::size_t key_len = 0;
-  ASSERT_EQ(sodium_base642bin(key.data(), key.size(), key_line.data(), key_line.size() - 1, nullptr, &key_len,
-                              nullptr, sodium_base64_VARIANT_ORIGINAL),
+  ASSERT_EQ(sodium_base642bin(key.data(), key.size(), key_line.data(), key_line.size() - 1, nullptr, &key_len, nullptr,
+                              sodium_base64_VARIANT_ORIGINAL),
             0);
   // "Ed", the 8-byte key id, the 32-byte Ed25519 public key.
   ASSERT_EQ(key_len, 42u);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "capabilities/capabilities.h"
+#include "capabilities/capabilities.hpp"
 
 namespace zelvo::capabilities {
 namespace {
@@ -90,9 +90,14 @@ TEST(Capabilities, RefusalNamesTheCommandAndTheReason) {
 
 TEST(Capabilities, IdentifierFormMatchesGroupAndCommand) {
   const std::pair<std::string_view, bool> cases[] = {
-      {"dialog:message", true}, {"dialog:confirm", true}, {"window:set_title", false},
-      {"dialogmessage", false}, {"dialog:", false},       {":message", false},
-      {"", false},              {"dialog:message:x", false},
+      {"dialog:message", true},
+      {"dialog:confirm", true},
+      {"window:set_title", false},
+      {"dialogmessage", false},
+      {"dialog:", false},
+      {":message", false},
+      {"", false},
+      {"dialog:message:x", false},
   };
   for (const auto& [id, allowed] : cases) {
     SCOPED_TRACE(std::string(id));
@@ -111,8 +116,8 @@ TEST(Capabilities, GrantsOneHundredCommandsAndNoWindowChanges) {
       EXPECT_TRUE(check(g.group, c, kMain).allowed) << g.group << ":" << c;
       if (g.group == group::kWindow) {
         EXPECT_NE(c.rfind("set_", 0), 0u) << "window command changes the window: " << c;
-        for (std::string_view changer : {"close", "destroy", "create", "minimize", "maximize", "show", "hide",
-                                         "center", "start_dragging", "toggle_maximize", "unmaximize"}) {
+        for (std::string_view changer : {"close", "destroy", "create", "minimize", "maximize", "show", "hide", "center",
+                                         "start_dragging", "toggle_maximize", "unmaximize"}) {
           EXPECT_NE(c, changer);
         }
       }

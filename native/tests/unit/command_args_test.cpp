@@ -7,7 +7,7 @@ namespace {
 
 std::string rejection(const Json& args, std::string_view key = "filename") {
   auto r = read_text_arg("save_export_file", key, args);
-  return std::holds_alternative<ArgError>(r) ? std::get<ArgError>(r).text : "<accepted>";
+  return r.ok() ? "<accepted>" : r.error();
 }
 
 TEST(ReadTextArg, AcceptsTextsExactlyAsGiven) {
@@ -24,8 +24,8 @@ TEST(ReadTextArg, AcceptsTextsExactlyAsGiven) {
   };
   for (const auto& c : cases) {
     auto r = read_text_arg("save_export_file", "filename", c.args);
-    ASSERT_TRUE(std::holds_alternative<std::string>(r)) << c.args.dump();
-    EXPECT_EQ(std::get<std::string>(r), c.want);
+    ASSERT_TRUE(r.ok()) << c.args.dump();
+    EXPECT_EQ(r.value(), c.want);
   }
 }
 
@@ -56,9 +56,9 @@ TEST(ReadTextArg, WrongTypeDescribesTheValueFound) {
       {Json::object({{"a", 1}}), "map"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(rejection(Json{{"filename", c.value}}),
-              "invalid args `filename` for command `save_export_file`: invalid type: " + c.found +
-                  ", expected a string")
+    EXPECT_EQ(
+        rejection(Json{{"filename", c.value}}),
+        "invalid args `filename` for command `save_export_file`: invalid type: " + c.found + ", expected a string")
         << c.value.dump();
   }
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -146,7 +146,8 @@ TEST_F(Fixture, EveryTaskAnswersItsOwnCallWithAPlainText) {
     std::string text;  // empty: any plain text
   } calls[] = {
       {"save_export_file", Json{{"filename", "a.png"}, {"contentBase64", ""}}, "Ungültiger Export-Dateiname."},
-      {"save_export_file", Json{{"filename", "Zelvo_b.png"}, {"contentBase64", "!"}}, "Exportdatei konnte nicht dekodiert werden."},
+      {"save_export_file", Json{{"filename", "Zelvo_b.png"}, {"contentBase64", "!"}},
+       "Exportdatei konnte nicht dekodiert werden."},
       {"save_export_file", Json{{"filename", "Zelvo_c.txt"}, {"contentBase64", ""}}, "Ungültiger Export-Dateiname."},
       {"export_deliverable", Json{{"stateJson", 1}}, ""},
       {"import_via_pipeline", Json::object(), ""},
@@ -163,7 +164,9 @@ TEST_F(Fixture, EveryTaskAnswersItsOwnCallWithAPlainText) {
     seen.push_back(id);
     ASSERT_FALSE(r.is_ok()) << calls[id].command;
     EXPECT_FALSE(r.error().empty()) << calls[id].command;
-    if (!calls[id].text.empty()) EXPECT_EQ(r.error(), calls[id].text) << id;
+    if (!calls[id].text.empty()) {
+      EXPECT_EQ(r.error(), calls[id].text) << id;
+    }
   }
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));

@@ -33,9 +33,9 @@ TEST(ParseSemver, ValidTexts) {
 }
 
 TEST(ParseSemver, InvalidTexts) {
-  for (std::string_view text : {"", "1", "1.0", "1.0.14.2", "01.0.0", "1.00.0", "1.0.014", "v1.0.14",
-                                "1.0.14 ", " 1.0.14", "1.0.-1", "1.0.x", "1.0.0-", "1.0.0-01", "1.0.0-a..b",
-                                "1.0.0+", "1.0.0+a_b", "1..0", "99999999999999999999.0.0"}) {
+  for (std::string_view text :
+       {"", "1", "1.0", "1.0.14.2", "01.0.0", "1.00.0", "1.0.014", "v1.0.14", "1.0.14 ", " 1.0.14", "1.0.-1", "1.0.x",
+        "1.0.0-", "1.0.0-01", "1.0.0-a..b", "1.0.0+", "1.0.0+a_b", "1..0", "99999999999999999999.0.0"}) {
     EXPECT_FALSE(parse_semver(text)) << '"' << text << '"';
   }
 }
@@ -43,8 +43,8 @@ TEST(ParseSemver, InvalidTexts) {
 TEST(CompareSemver, Precedence) {
   // Each text ranks strictly below the next.
   const std::vector<std::string_view> ordered = {
-      "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta", "1.0.0-beta.2",
-      "1.0.0-beta.11", "1.0.0-rc.1", "1.0.0", "1.0.9", "1.0.10", "1.0.14", "1.1.0", "2.0.0", "10.0.0",
+      "1.0.0-alpha", "1.0.0-alpha.1", "1.0.0-alpha.beta", "1.0.0-beta", "1.0.0-beta.2", "1.0.0-beta.11", "1.0.0-rc.1",
+      "1.0.0",       "1.0.9",         "1.0.10",           "1.0.14",     "1.1.0",        "2.0.0",         "10.0.0",
   };
   for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
     const auto a = *parse_semver(ordered[i]);

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "assets/app_protocol.h"
+#include "assets/app_protocol.hpp"
 #include "shell/builtin_commands.hpp"
 #include "shell/shell.hpp"
 
@@ -51,8 +51,8 @@ class FakeShell : public Shell {
   }
 
  protected:
-  bool build_impl(std::string&) override { return true; }
-  bool run_impl(std::string&) override { return true; }
+  Result<void> build_impl() override { return {}; }
+  Result<void> run_impl() override { return {}; }
   void post_to_main_impl(std::function<void()> fn) override { fn(); }
   std::unique_ptr<DialogFacility> create_dialog_facility_impl() override {
     auto d = std::make_unique<FakeDialogs>();
@@ -89,8 +89,8 @@ struct Routing : ::testing::Test {
     static const assets::Policy empty_policy{};
     ctx.assets = &empty_table;
     ctx.policy = &empty_policy;
-    std::string error;
-    ASSERT_TRUE(shell.build(ctx, error)) << error;
+    const auto built = shell.build(ctx);
+    ASSERT_TRUE(built.ok()) << built.error();
     ASSERT_NE(shell.fake_dialogs, nullptr);
   }
 };
@@ -169,13 +169,18 @@ TEST(PickedFileReply, Table) {
       {{PickedFile::Kind::cancelled, ""}, true, nullptr, ""},
       {{PickedFile::Kind::path, "/home/anna/Zelvo_karte.png"}, true, "/home/anna/Zelvo_karte.png", ""},
       {{PickedFile::Kind::path, "/home/j\xFCrgen/Zelvo_k.png"}, true, "/home/j\xEF\xBF\xBDrgen/Zelvo_k.png", ""},
-      {{PickedFile::Kind::not_a_path, "sftp://server/x.png"}, false, nullptr, "Unerwarteter Pfadtyp: sftp://server/x.png"},
+      {{PickedFile::Kind::not_a_path, "sftp://server/x.png"},
+       false,
+       nullptr,
+       "Unerwarteter Pfadtyp: sftp://server/x.png"},
   };
   for (const auto& c : cases) {
     const Reply r = picked_file_reply(c.picked);
     EXPECT_EQ(r.is_ok(), c.ok);
-    if (c.ok) EXPECT_EQ(r.value(), c.value);
-    else EXPECT_EQ(r.error(), c.error);
+    if (c.ok)
+      EXPECT_EQ(r.value(), c.value);
+    else
+      EXPECT_EQ(r.error(), c.error);
   }
 }
 

@@ -31,8 +31,14 @@ TEST(TaskRuntime, TasksRunSideBySide) {
   auto& rt = runtime(2);
   auto a = std::make_shared<std::promise<void>>(), b = std::make_shared<std::promise<void>>();
   auto done = std::make_shared<std::atomic<int>>(0);
-  rt.spawn([=] { a->set_value(); if (b->get_future().wait_for(10s) == std::future_status::ready) ++*done; });
-  rt.spawn([=] { b->set_value(); if (a->get_future().wait_for(10s) == std::future_status::ready) ++*done; });
+  rt.spawn([=] {
+    a->set_value();
+    if (b->get_future().wait_for(10s) == std::future_status::ready) ++*done;
+  });
+  rt.spawn([=] {
+    b->set_value();
+    if (a->get_future().wait_for(10s) == std::future_status::ready) ++*done;
+  });
   for (int i = 0; i < 200 && *done < 2; ++i) std::this_thread::sleep_for(50ms);
   EXPECT_EQ(*done, 2);
 }

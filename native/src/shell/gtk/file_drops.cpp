@@ -32,8 +32,7 @@ void on_leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer) {
   if (taken(context)) g_signal_stop_emission_by_name(widget, "drag-leave");
 }
 
-void on_data(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData*, guint,
-             guint, gpointer) {
+void on_data(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData*, guint, guint, gpointer) {
   if (taken(context)) g_signal_stop_emission_by_name(widget, "drag-data-received");
 }
 

@@ -41,12 +41,14 @@ EGLDisplay egl_display_of(GdkDisplay* display) {
 
 // The GL ES renderer string, or "" when no context can be made.
 std::string renderer_of(EGLDisplay egl) {
-  const EGLint config_attribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_NONE};
+  const EGLint config_attribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                   EGL_NONE};
   const EGLint context_attribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
   const EGLint surface_attribs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
   EGLConfig config;
   EGLint count = 0;
-  if (!eglBindAPI(EGL_OPENGL_ES_API) || !eglChooseConfig(egl, config_attribs, &config, 1, &count) || count < 1) return "";
+  if (!eglBindAPI(EGL_OPENGL_ES_API) || !eglChooseConfig(egl, config_attribs, &config, 1, &count) || count < 1)
+    return "";
   EGLContext context = eglCreateContext(egl, config, EGL_NO_CONTEXT, context_attribs);
   if (context == EGL_NO_CONTEXT) return "";
   EGLSurface surface = eglCreatePbufferSurface(egl, config, surface_attribs);

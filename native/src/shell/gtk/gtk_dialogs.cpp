@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "glib_handles.hpp"
 #include "gtk_shell.hpp"
 
 namespace zelvo::shell::gtk {
@@ -12,8 +13,7 @@ template <typename F>
 void on_response(GtkWidget* dialog, F handler) {
   auto* boxed = new F(std::move(handler));
   g_signal_connect_data(
-      dialog, "response",
-      G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {
+      dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {
         (*static_cast<F*>(data))(GTK_WIDGET(d), response);
       }),
       boxed, [](gpointer data, GClosure*) { delete static_cast<F*>(data); }, GConnectFlags(0));
@@ -25,12 +25,10 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
     gtk_file_filter_set_name(filter, f.name.c_str());
     for (const auto& ext : f.extensions) {
       // GTK matches patterns case-sensitively; "Liste.XLSX" is a spreadsheet too.
-      gchar* lower = g_utf8_strdown(ext.c_str(), -1);
-      gchar* upper = g_utf8_strup(ext.c_str(), -1);
-      gtk_file_filter_add_pattern(filter, (std::string("*.") + lower).c_str());
-      gtk_file_filter_add_pattern(filter, (std::string("*.") + upper).c_str());
-      g_free(lower);
-      g_free(upper);
+      const GText lower(g_utf8_strdown(ext.c_str(), -1));
+      const GText upper(g_utf8_strup(ext.c_str(), -1));
+      gtk_file_filter_add_pattern(filter, (std::string("*.") + lower.get()).c_str());
+      gtk_file_filter_add_pattern(filter, (std::string("*.") + upper.get()).c_str());
     }
     gtk_file_chooser_add_filter(chooser, filter);  // takes the filter
   }
@@ -38,15 +36,8 @@ void add_filters(GtkFileChooser* chooser, const std::vector<FileFilter>& filters
 
 PickedFile picked_from(GtkFileChooser* chooser, gint response) {
   if (response != GTK_RESPONSE_ACCEPT) return {};
-  if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
-    PickedFile picked{PickedFile::Kind::path, path};
-    g_free(path);
-    return picked;
-  }
-  gchar* uri = gtk_file_chooser_get_uri(chooser);
-  PickedFile picked{PickedFile::Kind::not_a_path, uri ? uri : ""};
-  g_free(uri);
-  return picked;
+  if (GText path{gtk_file_chooser_get_filename(chooser)}) return {PickedFile::Kind::path, path.get()};
+  return {PickedFile::Kind::not_a_path, text_of(GText(gtk_file_chooser_get_uri(chooser)))};
 }
 
 }  // namespace
@@ -61,8 +52,8 @@ void GtkDialogs::on_main(std::function<void()> fn) {
 
 void GtkDialogs::show_message_impl(std::string text) {
   on_main([this, text = std::move(text)] {
-    GtkWidget* dialog = gtk_message_dialog_new(shell_.window(), GTK_DIALOG_DESTROY_WITH_PARENT,
-                                               GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", text.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(shell_.window(), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_INFO,
+                                               GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_dialog_add_button(GTK_DIALOG(dialog), "_OK", GTK_RESPONSE_OK);
     gtk_window_set_title(GTK_WINDOW(dialog), shell_.context().product_name.c_str());
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
@@ -74,9 +65,8 @@ void GtkDialogs::show_message_impl(std::string text) {
 
 void GtkDialogs::ask_impl(std::string text, std::function<void(bool)> on_answer) {
   on_main([this, text = std::move(text), on_answer = std::move(on_answer)]() mutable {
-    GtkWidget* dialog = gtk_message_dialog_new(shell_.window(), GTK_DIALOG_DESTROY_WITH_PARENT,
-                                               GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
-                                               text.c_str());
+    GtkWidget* dialog = gtk_message_dialog_new(shell_.window(), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_QUESTION,
+                                               GTK_BUTTONS_NONE, "%s", text.c_str());
     gtk_dialog_add_buttons(GTK_DIALOG(dialog), "_Nein", GTK_RESPONSE_NO, "_Ja", GTK_RESPONSE_YES, nullptr);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
     gtk_window_set_title(GTK_WINDOW(dialog), shell_.context().product_name.c_str());
@@ -92,10 +82,9 @@ void GtkDialogs::ask_impl(std::string text, std::function<void(bool)> on_answer)
 
 void GtkDialogs::pick_open_file_async_impl(OpenFileOptions options, std::function<void(PickedFile)> done) {
   on_main([this, options = std::move(options), done = std::move(done)]() mutable {
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        options.title.empty() ? "Datei öffnen" : options.title.c_str(), shell_.window(),
-        GTK_FILE_CHOOSER_ACTION_OPEN, "_Abbrechen", GTK_RESPONSE_CANCEL, "_Öffnen",
-        GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(options.title.empty() ? "Datei öffnen" : options.title.c_str(),
+                                                    shell_.window(), GTK_FILE_CHOOSER_ACTION_OPEN, "_Abbrechen",
+                                                    GTK_RESPONSE_CANCEL, "_Öffnen", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), FALSE);
     add_filters(GTK_FILE_CHOOSER(dialog), options.filters);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
@@ -111,10 +100,9 @@ void GtkDialogs::pick_open_file_async_impl(OpenFileOptions options, std::functio
 
 void GtkDialogs::pick_save_file_async_impl(SaveFileOptions options, std::function<void(PickedFile)> done) {
   on_main([this, options = std::move(options), done = std::move(done)]() mutable {
-    GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        options.title.empty() ? "Datei speichern" : options.title.c_str(), shell_.window(),
-        GTK_FILE_CHOOSER_ACTION_SAVE, "_Abbrechen", GTK_RESPONSE_CANCEL, "_Speichern",
-        GTK_RESPONSE_ACCEPT, nullptr);
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(options.title.empty() ? "Datei speichern" : options.title.c_str(),
+                                                    shell_.window(), GTK_FILE_CHOOSER_ACTION_SAVE, "_Abbrechen",
+                                                    GTK_RESPONSE_CANCEL, "_Speichern", GTK_RESPONSE_ACCEPT, nullptr);
     auto* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_file_chooser_set_local_only(chooser, FALSE);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
@@ -150,15 +138,13 @@ PickedFile wait_for_pick(GtkShell& shell, Start start) {
 }  // namespace
 
 PickedFile GtkDialogs::pick_open_file_impl(const OpenFileOptions& options) {
-  return wait_for_pick(shell_, [&](std::function<void(PickedFile)> done) {
-    pick_open_file_async_impl(options, std::move(done));
-  });
+  return wait_for_pick(
+      shell_, [&](std::function<void(PickedFile)> done) { pick_open_file_async_impl(options, std::move(done)); });
 }
 
 PickedFile GtkDialogs::pick_save_file_impl(const SaveFileOptions& options) {
-  return wait_for_pick(shell_, [&](std::function<void(PickedFile)> done) {
-    pick_save_file_async_impl(options, std::move(done));
-  });
+  return wait_for_pick(
+      shell_, [&](std::function<void(PickedFile)> done) { pick_save_file_async_impl(options, std::move(done)); });
 }
 
 }  // namespace zelvo::shell::gtk

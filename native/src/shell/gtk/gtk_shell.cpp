@@ -10,13 +10,14 @@
 #include <filesystem>
 #include <utility>
 
-#include "../../assets/app_protocol.h"
+#include "../../assets/app_protocol.hpp"
 #include "../../assets/start_document.hpp"
 #include "../bridge_scripts.hpp"
 #include "../data_folder_lock.hpp"
 #include "../origin.hpp"
 #include "file_drops.hpp"
 #include "gl_renderer.hpp"
+#include "glib_handles.hpp"
 #include "gtk_dialogs.hpp"
 #ifdef ZELVO_TEST_SEAMS
 #include "test_seams.hpp"
@@ -60,26 +61,24 @@ void delete_posted(gpointer data) { delete static_cast<Posted*>(data); }
 // Answers the page's promise; runs on the main thread.
 void deliver_reply(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& result) {
   const std::string text = reply_text(result);
-  JSCValue* value = jsc_value_new_string(context, text.c_str());
-  webkit_script_message_reply_return_value(reply, value);
-  g_object_unref(value);
+  const GRef<JSCValue> value(jsc_value_new_string(context, text.c_str()));
+  webkit_script_message_reply_return_value(reply, value.get());
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto* shell = static_cast<GtkShell*>(user_data);
   const auto& ctx = shell->context();
-  auto answer = assets::answer_request(webkit_uri_scheme_request_get_uri(request), *ctx.assets,
-                                       *ctx.policy, ctx.origin);
+  auto answer =
+      assets::answer_request(webkit_uri_scheme_request_get_uri(request), *ctx.assets, *ctx.policy, ctx.origin);
   // The body moves into the stream without a copy; index.html is megabytes.
   auto* body = new std::vector<std::uint8_t>(std::move(answer.data));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
-      body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
-  webkit_uri_scheme_response_set_content_type(response, answer.mime.c_str());
+  const GOwned<GBytes, g_bytes_unref> bytes(g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body));
+  const GRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  const GRef<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  webkit_uri_scheme_response_set_status(response.get(), answer.status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response.get(), answer.mime.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   // Custom headers replace the ones WebKit would derive; without this the
   // page's fetch() would see no content type.
@@ -87,30 +86,25 @@ void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
   for (const auto& [name, value] : answer.headers) {
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   }
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                    gpointer user_data) {
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer user_data) {
   static_cast<GtkShell*>(user_data)->receive_message(value, reply);
   return TRUE;
 }
 
 // Pages stay on the app origin: links elsewhere and new windows go nowhere.
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
-                          WebKitPolicyDecisionType type, gpointer user_data) {
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer user_data) {
   const auto* shell = static_cast<GtkShell*>(user_data);
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     webkit_policy_decision_ignore(decision);
     return TRUE;
   }
-  auto* action = webkit_navigation_policy_decision_get_navigation_action(
-      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (origin_of(uri ? uri : "") == shell->context().origin) {
     webkit_policy_decision_use(decision);
@@ -157,58 +151,42 @@ void GtkShell::post_to_main_impl(std::function<void()> fn) {
   g_idle_add_full(G_PRIORITY_DEFAULT, run_posted, new Posted{std::move(fn)}, delete_posted);
 }
 
-std::unique_ptr<DialogFacility> GtkShell::create_dialog_facility_impl() {
-  return std::make_unique<GtkDialogs>(*this);
-}
+std::unique_ptr<DialogFacility> GtkShell::create_dialog_facility_impl() { return std::make_unique<GtkDialogs>(*this); }
 
-bool GtkShell::build_impl(std::string& error) {
+Result<void> GtkShell::build_impl() {
   main_thread_ = std::this_thread::get_id();
   if (!gtk_init_check(nullptr, nullptr)) {
     const char* display = gdk_get_display_arg_name();
     if (!display || !*display) display = g_getenv("DISPLAY");
-    error = std::string("cannot open display: ") + (display && *display ? display : "(none)");
-    return false;
+    return fail(std::string("cannot open display: ") + (display && *display ? display : "(none)"));
   }
-  if (!create_web_context(error)) return false;
+  if (auto made = create_web_context(); !made.ok()) return made;
   content_manager_ = create_content_manager();
 #ifdef ZELVO_TEST_SEAMS
   seams_ = std::make_unique<TestSeams>(*this);
-  if (!seams_->start(error)) return false;
+  if (auto started = seams_->start(); !started.ok()) return started;
 #endif
-  return true;
+  return {};
 }
 
-bool GtkShell::create_web_context(std::string& error) {
+Result<void> GtkShell::create_web_context() {
   const auto& ctx = context();
   // The page's web storage lives here; the folder is named by the
   // application identifier so that every version finds the saved work.
-  gchar* data_dir = g_build_filename(g_get_user_data_dir(), ctx.app_id.c_str(), nullptr);
-  gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), ctx.app_id.c_str(), nullptr);
-  if (g_mkdir_with_parents(data_dir, 0700) != 0) {
-    error = std::string("cannot create the data folder ") + data_dir + ": " + g_strerror(errno);
-    g_free(data_dir);
-    g_free(cache_dir);
-    return false;
-  }
-  if (!ctx.window.private_browsing && take_data_folder(data_dir) == FolderUse::in_use) {
+  GText data_dir(g_build_filename(g_get_user_data_dir(), ctx.app_id.c_str(), nullptr));
+  GText cache_dir(g_build_filename(g_get_user_cache_dir(), ctx.app_id.c_str(), nullptr));
+  if (g_mkdir_with_parents(data_dir.get(), 0700) != 0)
+    return fail(std::string("cannot create the data folder ") + data_dir.get() + ": " + g_strerror(errno));
+  if (!ctx.window.private_browsing && take_data_folder(data_dir.get()) == FolderUse::in_use) {
     // Another running program keeps its work here: this window's storage
     // lives in a folder of its own for this run, so neither overwrites the
     // other's autosaved work.
-    GError* failure = nullptr;
-    gchar* run_dir = g_dir_make_tmp("zelvo-builder-XXXXXX", &failure);
-    if (!run_dir) {
-      error = std::string("cannot create a data folder for this window: ") + failure->message;
-      g_error_free(failure);
-      g_free(data_dir);
-      g_free(cache_dir);
-      return false;
-    }
-    run_data_dir_ = run_dir;
-    g_free(run_dir);
-    g_free(data_dir);
-    g_free(cache_dir);
-    data_dir = g_build_filename(run_data_dir_.c_str(), "data", nullptr);
-    cache_dir = g_build_filename(run_data_dir_.c_str(), "cache", nullptr);
+    GErrorHolder failure;
+    GText run_dir(g_dir_make_tmp("zelvo-builder-XXXXXX", failure.out()));
+    if (!run_dir) return fail("cannot create a data folder for this window: " + failure.message());
+    run_data_dir_ = run_dir.get();
+    data_dir.reset(g_build_filename(run_data_dir_.c_str(), "data", nullptr));
+    cache_dir.reset(g_build_filename(run_data_dir_.c_str(), "cache", nullptr));
     load_notice_ = kSecondWindowNotice;
     // Ended by a signal, the program still removes the folder.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, quit_on_signal, nullptr);
@@ -216,11 +194,9 @@ bool GtkShell::create_web_context(std::string& error) {
   if (ctx.window.private_browsing) {
     data_manager_ = webkit_website_data_manager_new_ephemeral();
   } else {
-    data_manager_ = webkit_website_data_manager_new("base-data-directory", data_dir,
-                                                    "base-cache-directory", cache_dir, nullptr);
+    data_manager_ = webkit_website_data_manager_new("base-data-directory", data_dir.get(), "base-cache-directory",
+                                                    cache_dir.get(), nullptr);
   }
-  g_free(data_dir);
-  g_free(cache_dir);
   web_context_ = webkit_web_context_new_with_website_data_manager(data_manager_);
 
   webkit_web_context_register_uri_scheme(web_context_, ctx.scheme.c_str(), serve_request, this, nullptr);
@@ -229,7 +205,7 @@ bool GtkShell::create_web_context(std::string& error) {
   // so the page's same-origin fetches (changelog.json) reach the protocol.
   webkit_security_manager_register_uri_scheme_as_secure(security, ctx.scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, ctx.scheme.c_str());
-  return true;
+  return {};
 }
 
 WebKitUserContentManager* GtkShell::create_content_manager() {
@@ -237,15 +213,16 @@ WebKitUserContentManager* GtkShell::create_content_manager() {
   if (!context().inject_bridge) return manager;
   const std::string pattern = context().origin + "/*";
   const gchar* allow[] = {pattern.c_str(), nullptr};
-  const std::string post = std::string("(function () { var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.") +
-                           kHandlerName + "; return h ? h.postMessage.bind(h) : null; })()";
-  for (const std::string& source : {core_interface_script(post), dialog_interface_script(),
-                                    updater_interface_script()}) {
-    WebKitUserScript* script =
+  const std::string post =
+      std::string(
+          "(function () { var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.") +
+      kHandlerName + "; return h ? h.postMessage.bind(h) : null; })()";
+  for (const std::string& source :
+       {core_interface_script(post), dialog_interface_script(), updater_interface_script()}) {
+    const GOwned<WebKitUserScript, webkit_user_script_unref> script(
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
+    webkit_user_content_manager_add_script(manager, script.get());
   }
   g_signal_connect(manager, (std::string("script-message-with-reply-received::") + kHandlerName).c_str(),
                    G_CALLBACK(on_message), this);
@@ -256,22 +233,20 @@ WebKitUserContentManager* GtkShell::create_content_manager() {
 void GtkShell::create_window() {
   const auto& ctx = context();
   const auto& w = ctx.window;
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_javascript(settings, TRUE);
-  webkit_settings_set_enable_html5_local_storage(settings, TRUE);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  const GRef<WebKitSettings> settings(webkit_settings_new());
+  webkit_settings_set_enable_javascript(settings.get(), TRUE);
+  webkit_settings_set_enable_html5_local_storage(settings.get(), TRUE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings.get(), FALSE);
   // A software rasteriser paints the page faster on the CPU, with less
   // memory, than through GL; a real GPU is used.
-  webkit_settings_set_hardware_acceleration_policy(settings, gl_is_software(gdk_display_get_default())
-                                                                 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-                                                                 : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
+  webkit_settings_set_hardware_acceleration_policy(settings.get(), gl_is_software(gdk_display_get_default())
+                                                                       ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                                                       : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS);
 #ifdef ZELVO_TEST_SEAMS
-  webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings.get(), TRUE);
 #endif
-  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_,
-                                           "user-content-manager", content_manager_, "settings",
-                                           settings, nullptr));
-  g_object_unref(settings);
+  web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
+                                           content_manager_, "settings", settings.get(), nullptr));
   g_signal_connect(web_view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   if (!w.page_zoom) g_signal_connect(web_view_, "notify::zoom-level", G_CALLBACK(on_zoom_changed), nullptr);
   g_signal_connect_swapped(web_view_, "notify::uri", G_CALLBACK(+[](GtkShell* s) { s->page_origin_changed(); }), this);
@@ -306,25 +281,19 @@ void GtkShell::create_window() {
   gtk_window_set_focus_on_map(window_, w.focus);
   if (w.maximized) gtk_window_maximize(window_);
   if (w.fullscreen) gtk_window_fullscreen(window_);
-  if (ctx.icon.rgba.size() == static_cast<std::size_t>(ctx.icon.width) * ctx.icon.height * 4 &&
-      ctx.icon.width > 0) {
-    GBytes* pixels = g_bytes_new(ctx.icon.rgba.data(), ctx.icon.rgba.size());
-    GdkPixbuf* icon = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, ctx.icon.width,
-                                                ctx.icon.height, ctx.icon.width * 4);
-    gtk_window_set_icon(window_, icon);
-    g_object_unref(icon);
-    g_bytes_unref(pixels);
+  if (ctx.icon.rgba.size() == static_cast<std::size_t>(ctx.icon.width) * ctx.icon.height * 4 && ctx.icon.width > 0) {
+    const GOwned<GBytes, g_bytes_unref> pixels(g_bytes_new(ctx.icon.rgba.data(), ctx.icon.rgba.size()));
+    const GRef<GdkPixbuf> icon(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, ctx.icon.width,
+                                                         ctx.icon.height, ctx.icon.width * 4));
+    gtk_window_set_icon(window_, icon.get());
   }
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 }
 
-bool GtkShell::run_impl(std::string& error) {
+Result<void> GtkShell::run_impl() {
   create_window();
-  if (!window_ || !web_view_) {
-    error = "the window or its web view could not be created";
-    return false;
-  }
+  if (!window_ || !web_view_) return fail("the window or its web view could not be created");
 #ifdef ZELVO_TEST_SEAMS
   seams_->window_created();
 #endif
@@ -333,7 +302,7 @@ bool GtkShell::run_impl(std::string& error) {
   gtk_widget_grab_focus(GTK_WIDGET(web_view_));
   gtk_main();
   remove_run_data();
-  return true;
+  return {};
 }
 
 void GtkShell::window_destroyed() {
@@ -384,10 +353,9 @@ void GtkShell::start_page() {
   }
   const std::string_view html(reinterpret_cast<const char*>(answer.data.data()), answer.data.size());
   auto* document = new std::string(assets::with_policy_element(html, *policy));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      document->data(), document->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, document);
-  webkit_web_view_load_bytes(web_view_, bytes, "text/html", "UTF-8", start.c_str());
-  g_bytes_unref(bytes);
+  GOwned<GBytes, g_bytes_unref> bytes(g_bytes_new_with_free_func(
+      document->data(), document->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, document));
+  webkit_web_view_load_bytes(web_view_, bytes.get(), "text/html", "UTF-8", start.c_str());
 }
 
 void GtkShell::web_process_ended(WebKitWebProcessTerminationReason reason) {
@@ -452,9 +420,8 @@ void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* repl
 
   Json call;
   if (jsc_value_is_string(message)) {
-    gchar* text = jsc_value_to_string(message);
-    call = Json::parse(text, nullptr, false);
-    g_free(text);
+    const GText text(jsc_value_to_string(message));
+    call = Json::parse(text.get(), nullptr, false);
   }
   // Only the program's own pages talk to the host. Navigation never leaves
   // the app origin, but the message handler exists in every page's world.
@@ -481,8 +448,7 @@ void GtkShell::dialog_shown(GtkWidget* dialog, DialogKind kind, const std::strin
 #endif
 }
 
-bool GtkShell::window_command_impl(std::string_view group, std::string_view command, const Json& args,
-                                   Answer& answer) {
+bool GtkShell::window_command_impl(std::string_view group, std::string_view command, const Json& args, Answer& answer) {
   if (!window_ || !web_view_) return false;
   GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window_));
   const GdkWindowState state = gdk ? gdk_window_get_state(gdk) : GdkWindowState(0);

@@ -40,15 +40,14 @@ class GtkShell final : public Shell {
   void window_destroyed();
 
  protected:
-  bool build_impl(std::string& error) override;
-  bool run_impl(std::string& error) override;
+  Result<void> build_impl() override;
+  Result<void> run_impl() override;
   void post_to_main_impl(std::function<void()> fn) override;
   std::unique_ptr<DialogFacility> create_dialog_facility_impl() override;
-  bool window_command_impl(std::string_view group, std::string_view command, const Json& args,
-                           Answer& answer) override;
+  bool window_command_impl(std::string_view group, std::string_view command, const Json& args, Answer& answer) override;
 
  private:
-  bool create_web_context(std::string& error);
+  Result<void> create_web_context();
   WebKitUserContentManager* create_content_manager();
   void create_window();
   void page_origin_changed();

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "glib_handles.hpp"
+
 namespace zelvo::shell::gtk {
 
 namespace {
@@ -24,43 +26,39 @@ const char* kind_name(DialogKind kind) {
 // One client connection: reads a line, answers it, reads the next.
 struct Connection {
   TestSeams* seams;
-  GSocketConnection* connection;
-  GDataInputStream* input;
+  GRef<GSocketConnection> connection;
+  GRef<GDataInputStream> input;
 };
 
 void read_next(Connection* c);
 
-void close_connection(Connection* c) {
-  g_object_unref(c->input);
-  g_object_unref(c->connection);
-  delete c;
-}
+void close_connection(Connection* c) { delete c; }
 
 void on_line(GObject* source, GAsyncResult* result, gpointer data) {
   auto* c = static_cast<Connection*>(data);
   gsize length = 0;
-  gchar* line = g_data_input_stream_read_line_finish_utf8(G_DATA_INPUT_STREAM(source), result, &length, nullptr);
+  const GText line(g_data_input_stream_read_line_finish_utf8(G_DATA_INPUT_STREAM(source), result, &length, nullptr));
   if (!line) {
     close_connection(c);
     return;
   }
-  Json request = Json::parse(line, nullptr, false);
-  g_free(line);
+  Json request = Json::parse(line.get(), nullptr, false);
   c->seams->handle(request, [c](Json reply) {
     const std::string text = reply.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-    GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(c->connection));
+    GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(c->connection.get()));
     g_output_stream_write_all(out, text.data(), text.size(), nullptr, nullptr, nullptr);
     read_next(c);
   });
 }
 
 void read_next(Connection* c) {
-  g_data_input_stream_read_line_async(c->input, G_PRIORITY_DEFAULT, nullptr, on_line, c);
+  g_data_input_stream_read_line_async(c->input.get(), G_PRIORITY_DEFAULT, nullptr, on_line, c);
 }
 
 gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer data) {
-  auto* c = new Connection{static_cast<TestSeams*>(data), G_SOCKET_CONNECTION(g_object_ref(connection)),
-                           g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(connection)))};
+  auto* c = new Connection{
+      static_cast<TestSeams*>(data), GRef<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection))),
+      GRef<GDataInputStream>(g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(connection))))};
   read_next(c);
   return TRUE;
 }
@@ -72,21 +70,15 @@ constexpr const char* kEvalHandler = "zelvoSeam";
 
 void on_eval_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   JSCValue* value = webkit_javascript_result_get_js_value(result);
-  gchar* text = jsc_value_to_string(value);
-  static_cast<TestSeams*>(data)->eval_settled(Json::parse(text ? text : "", nullptr, false));
-  g_free(text);
+  const std::string text = text_of(GText(jsc_value_to_string(value)));
+  static_cast<TestSeams*>(data)->eval_settled(Json::parse(text, nullptr, false));
 }
 
 void on_eval_started(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<std::function<void(std::string)>> failed(static_cast<std::function<void(std::string)>*>(data));
-  GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-  if (!value) {
-    (*failed)(error ? error->message : "unknown");
-    g_clear_error(&error);
-    return;
-  }
-  g_object_unref(value);
+  GErrorHolder error;
+  const GRef<JSCValue> value(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, error.out()));
+  if (!value) (*failed)(error ? error.message() : "unknown");
 }
 
 }  // namespace
@@ -96,29 +88,24 @@ TestSeams::~TestSeams() {
   if (!socket_path_.empty()) g_unlink(socket_path_.c_str());
 }
 
-bool TestSeams::start(std::string& error) {
+Result<void> TestSeams::start() {
   const char* path = std::getenv("ZELVO_TEST_SOCKET");
-  if (!path || !*path) return true;
+  if (!path || !*path) return {};
   socket_path_ = path;
   g_unlink(path);
   service_ = g_socket_service_new();
-  GSocketAddress* address = g_unix_socket_address_new(path);
-  GError* err = nullptr;
-  const bool ok = g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address, G_SOCKET_TYPE_STREAM,
-                                                G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &err);
-  g_object_unref(address);
-  if (!ok) {
-    error = std::string("test socket ") + path + ": " + err->message;
-    g_error_free(err);
-    return false;
-  }
+  const GRef<GSocketAddress> address(g_unix_socket_address_new(path));
+  GErrorHolder err;
+  const bool ok = g_socket_listener_add_address(G_SOCKET_LISTENER(service_), address.get(), G_SOCKET_TYPE_STREAM,
+                                                G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, err.out());
+  if (!ok) return fail(std::string("test socket ") + path + ": " + err.message());
   g_signal_connect(service_, "incoming", G_CALLBACK(on_incoming), this);
   WebKitUserContentManager* manager = shell_.content_manager();
   g_signal_connect(manager, (std::string("script-message-received::") + kEvalHandler).c_str(),
                    G_CALLBACK(on_eval_message), this);
   webkit_user_content_manager_register_script_message_handler(manager, kEvalHandler);
   g_socket_service_start(service_);
-  return true;
+  return {};
 }
 
 void TestSeams::window_created() {
@@ -148,34 +135,30 @@ namespace {
 // folder it shows, and each filter's name with its patterns.
 Json chooser_details(GtkWidget* widget) {
   auto* chooser = GTK_FILE_CHOOSER(widget);
-  const auto owned = [](gchar* text) {
-    Json value = text ? Json(std::string(text)) : Json(nullptr);
-    g_free(text);
-    return value;
-  };
+  const auto owned = [](GText text) { return text ? Json(std::string(text.get())) : Json(nullptr); };
   Json filters = Json::array();
-  GSList* list = gtk_file_chooser_list_filters(chooser);
-  for (GSList* f = list; f; f = f->next) {
+  const GOwned<GSList, g_slist_free> list(gtk_file_chooser_list_filters(chooser));
+  for (GSList* f = list.get(); f; f = f->next) {
     Json patterns = Json::array();
     // "(sa(us))": the name, then (kind, text) rules; kind 0 is a pattern.
-    GVariant* rules = gtk_file_filter_to_gvariant(GTK_FILE_FILTER(f->data));
+    const GOwned<GVariant, g_variant_unref> rules(gtk_file_filter_to_gvariant(GTK_FILE_FILTER(f->data)));
     GVariantIter* iter = nullptr;
     const gchar* name = nullptr;
-    g_variant_get(rules, "(&sa(us))", &name, &iter);
+    g_variant_get(rules.get(), "(&sa(us))", &name, &iter);
+    const GOwned<GVariantIter, g_variant_iter_free> owned_iter(iter);
     guint32 kind = 0;
     const gchar* text = nullptr;
     while (g_variant_iter_loop(iter, "(u&s)", &kind, &text)) {
       if (kind == 0) patterns.push_back(text);
     }
-    g_variant_iter_free(iter);
     filters.push_back({{"name", name ? name : ""}, {"patterns", patterns}});
-    g_variant_unref(rules);
   }
-  g_slist_free(list);
   const gchar* title = gtk_window_get_title(GTK_WINDOW(widget));
-  Json details{{"title", title ? title : ""}, {"filters", filters}, {"folder", owned(gtk_file_chooser_get_current_folder(chooser))}};
+  Json details{{"title", title ? title : ""},
+               {"filters", filters},
+               {"folder", owned(GText(gtk_file_chooser_get_current_folder(chooser)))}};
   if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
-    details["currentName"] = owned(gtk_file_chooser_get_current_name(chooser));
+    details["currentName"] = owned(GText(gtk_file_chooser_get_current_name(chooser)));
   }
   return details;
 }
@@ -186,7 +169,8 @@ Json TestSeams::dialog_list() const {
   Json open = Json::array();
   for (const auto& d : open_dialogs_) {
     Json entry{{"id", d.id}, {"kind", kind_name(d.kind)}, {"text", d.text}};
-    if (d.kind == DialogKind::open_file || d.kind == DialogKind::save_file) entry["chooser"] = chooser_details(d.widget);
+    if (d.kind == DialogKind::open_file || d.kind == DialogKind::save_file)
+      entry["chooser"] = chooser_details(d.widget);
     open.push_back(std::move(entry));
   }
   return Json{{"ok", true}, {"open", open}, {"shown", dialogs_shown_}};
@@ -228,46 +212,42 @@ namespace {
 // seconds), and is given again, as a second click on the button, while the
 // dialog stays open.
 struct PendingAccept {
-  GtkWidget* dialog = nullptr;
-  std::string folder;  // save dialogs: the folder and the typed name
+  GRef<GtkWidget> dialog;  // held until the answer is given
+  std::string folder;      // save dialogs: the folder and the typed name
   std::string name;
-  std::string path;    // open dialogs: the selected file
+  std::string path;  // open dialogs: the selected file
   int polls = 0;
   int since_accept = -1;
   int accepts = 0;
 };
 
-std::string owned_text(gchar* text) {
-  std::string out = text ? text : "";
-  g_free(text);
-  return out;
-}
-
 bool shows_answer(const PendingAccept& w) {
-  auto* chooser = GTK_FILE_CHOOSER(w.dialog);
-  if (!w.path.empty()) return owned_text(gtk_file_chooser_get_filename(chooser)) == w.path;
-  return owned_text(gtk_file_chooser_get_current_folder(chooser)) == w.folder &&
-         owned_text(gtk_file_chooser_get_current_name(chooser)) == w.name;
+  auto* chooser = GTK_FILE_CHOOSER(w.dialog.get());
+  if (!w.path.empty()) return text_of(GText(gtk_file_chooser_get_filename(chooser))) == w.path;
+  return text_of(GText(gtk_file_chooser_get_current_folder(chooser))) == w.folder &&
+         text_of(GText(gtk_file_chooser_get_current_name(chooser))) == w.name;
 }
 
 void accept_when_shown(PendingAccept* pending) {
-  pending->dialog = GTK_WIDGET(g_object_ref(pending->dialog));
-  g_timeout_add(20, +[](gpointer data) -> gboolean {
-    auto* w = static_cast<PendingAccept*>(data);
-    constexpr int wait_polls = 250, again_polls = 50, most_accepts = 5;
-    if (gtk_widget_get_visible(w->dialog) && w->accepts < most_accepts) {
-      ++w->polls;
-      const bool due = w->since_accept < 0 ? shows_answer(*w) || w->polls >= wait_polls : ++w->since_accept >= again_polls;
-      if (!due) return G_SOURCE_CONTINUE;
-      w->since_accept = 0;
-      ++w->accepts;
-      gtk_dialog_response(GTK_DIALOG(w->dialog), GTK_RESPONSE_ACCEPT);
-      return G_SOURCE_CONTINUE;
-    }
-    g_object_unref(w->dialog);
-    delete w;
-    return G_SOURCE_REMOVE;
-  }, pending);
+  g_timeout_add(
+      20,
+      +[](gpointer data) -> gboolean {
+        auto* w = static_cast<PendingAccept*>(data);
+        constexpr int wait_polls = 250, again_polls = 50, most_accepts = 5;
+        if (gtk_widget_get_visible(w->dialog.get()) && w->accepts < most_accepts) {
+          ++w->polls;
+          const bool due =
+              w->since_accept < 0 ? shows_answer(*w) || w->polls >= wait_polls : ++w->since_accept >= again_polls;
+          if (!due) return G_SOURCE_CONTINUE;
+          w->since_accept = 0;
+          ++w->accepts;
+          gtk_dialog_response(GTK_DIALOG(w->dialog.get()), GTK_RESPONSE_ACCEPT);
+          return G_SOURCE_CONTINUE;
+        }
+        delete w;
+        return G_SOURCE_REMOVE;
+      },
+      pending);
 }
 
 // A save onto an existing file asks whether to replace it; the test's answer
@@ -278,11 +258,8 @@ GtkFileChooserConfirmation replace_confirmed(GtkFileChooser*, gpointer) {
 
 }  // namespace
 
-bool TestSeams::answer_dialog(const Json& request, std::string& error) {
-  if (open_dialogs_.empty()) {
-    error = "no dialog is open";
-    return false;
-  }
+Result<void> TestSeams::answer_dialog(const Json& request) {
+  if (open_dialogs_.empty()) return fail("no dialog is open");
   OpenDialog dialog = open_dialogs_.front();
   if (request.contains("id")) {
     bool found = false;
@@ -292,10 +269,7 @@ bool TestSeams::answer_dialog(const Json& request, std::string& error) {
         found = true;
       }
     }
-    if (!found) {
-      error = "no such dialog";
-      return false;
-    }
+    if (!found) return fail("no such dialog");
   }
   const Json& response = request.value("response", Json("ok"));
   gint code = GTK_RESPONSE_CANCEL;
@@ -303,13 +277,13 @@ bool TestSeams::answer_dialog(const Json& request, std::string& error) {
     auto* chooser = GTK_FILE_CHOOSER(dialog.widget);
     const std::string path = response["path"].get<std::string>();
     auto* pending = new PendingAccept;
-    pending->dialog = dialog.widget;
+    pending->dialog.reset(GTK_WIDGET(g_object_ref(dialog.widget)));
     if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
       // What a user does in a save dialog: go to the folder, type the name.
       // Selecting an existing file instead happens only once the folder has
       // loaded, after the answer would already be taken.
-      pending->folder = owned_text(g_path_get_dirname(path.c_str()));
-      pending->name = owned_text(g_path_get_basename(path.c_str()));
+      pending->folder = text_of(GText(g_path_get_dirname(path.c_str())));
+      pending->name = text_of(GText(g_path_get_basename(path.c_str())));
       gtk_file_chooser_set_current_folder(chooser, pending->folder.c_str());
       gtk_file_chooser_set_current_name(chooser, pending->name.c_str());
       g_signal_connect(chooser, "confirm-overwrite", G_CALLBACK(replace_confirmed), nullptr);
@@ -318,7 +292,7 @@ bool TestSeams::answer_dialog(const Json& request, std::string& error) {
       gtk_file_chooser_set_filename(chooser, path.c_str());
     }
     accept_when_shown(pending);
-    return true;
+    return {};
   } else if (response == "ok") {
     code = GTK_RESPONSE_OK;
   } else if (response == "yes") {
@@ -329,17 +303,16 @@ bool TestSeams::answer_dialog(const Json& request, std::string& error) {
     code = GTK_RESPONSE_DELETE_EVENT;
   }
   gtk_dialog_response(GTK_DIALOG(dialog.widget), code);
-  return true;
+  return {};
 }
 
 void TestSeams::handle(const Json& request, std::function<void(Json)> reply) {
   const std::string op = request.is_object() ? request.value("op", "") : "";
-  const auto fail = [&](const std::string& text) { reply(Json{{"ok", false}, {"error", text}}); };
+  const auto refuse = [&](const std::string& text) { reply(Json{{"ok", false}, {"error", text}}); };
   if (op == "window") return reply(window_state());
   if (op == "dialogs") return reply(dialog_list());
   if (op == "answer") {
-    std::string error;
-    if (!answer_dialog(request, error)) return fail(error);
+    if (auto answered = answer_dialog(request); !answered.ok()) return refuse(answered.error());
     return reply(Json{{"ok", true}});
   }
   if (op == "resize") {
@@ -361,11 +334,12 @@ void TestSeams::handle(const Json& request, std::function<void(Json)> reply) {
     const int id = next_eval_id_++;
     pending_evals_[id] = std::move(reply);
     const std::string id_text = std::to_string(id);
-    const std::string script =
-        "(function () { const post = (r) => window.webkit.messageHandlers." + std::string(kEvalHandler) +
-        ".postMessage(JSON.stringify(r));\n(async () => {\n" + request.value("js", "") +
-        "\n})().then((value) => post({ id: " + id_text + ", ok: true, value: value === undefined ? null : value }),"
-        " (e) => post({ id: " + id_text + ", ok: false, error: String(e) })); })();";
+    const std::string script = "(function () { const post = (r) => window.webkit.messageHandlers." +
+                               std::string(kEvalHandler) + ".postMessage(JSON.stringify(r));\n(async () => {\n" +
+                               request.value("js", "") + "\n})().then((value) => post({ id: " + id_text +
+                               ", ok: true, value: value === undefined ? null : value }),"
+                               " (e) => post({ id: " +
+                               id_text + ", ok: false, error: String(e) })); })();";
     auto* failed = new std::function<void(std::string)>([this, id](std::string error) {
       eval_settled(Json{{"id", id}, {"ok", false}, {"error", std::move(error)}});
     });
@@ -373,7 +347,7 @@ void TestSeams::handle(const Json& request, std::function<void(Json)> reply) {
                                         on_eval_started, failed);
     return;
   }
-  fail("unknown op: " + op);
+  refuse("unknown op: " + op);
 }
 
 void TestSeams::eval_settled(const Json& result) {

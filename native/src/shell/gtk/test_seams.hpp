@@ -26,7 +26,7 @@ class TestSeams {
   ~TestSeams();
 
   // Listens when ZELVO_TEST_SOCKET is set; otherwise does nothing.
-  bool start(std::string& error);
+  Result<void> start();
   void window_created();
   void dialog_shown(GtkWidget* dialog, DialogKind kind, const std::string& text);
 
@@ -46,7 +46,7 @@ class TestSeams {
   };
   Json window_state() const;
   Json dialog_list() const;
-  bool answer_dialog(const Json& request, std::string& error);
+  Result<void> answer_dialog(const Json& request);
 
   GtkShell& shell_;
   GSocketService* service_ = nullptr;

@@ -1,0 +1,41 @@
+// The update manifest (latest.json) that the endpoint serves:
+//
+//   { "version": "1.0.15", "notes": "…", "pub_date": "…",
+//     "platforms": { "linux-x86_64": { "url": "https://…/zelvo-builder-1.0.15.run",
+//                                      "signature": "<Base64 of the .minisig text>" } } }
+//
+// `notes` and `pub_date` are optional; other members are ignored.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "../main/result.hpp"
+#include "../main/semver.hpp"
+
+namespace zelvo::updater {
+
+struct Package {
+  std::string url;        // the package of the running platform
+  std::string signature;  // the minisign signature text (decoded)
+};
+
+struct Manifest {
+  std::string version_text;  // as the manifest writes it
+  SemVer version;
+  std::optional<std::string> notes;
+  // The running platform's package, or why the manifest has none; a
+  // manifest that offers nothing newer needs none, so its absence is only an
+  // error once it is wanted.
+  Result<Package> package = fail(std::string());
+};
+
+// The manifest with the package for `platform`; an English error text when
+// the manifest itself is unusable.
+Result<Manifest> parse_manifest(std::string_view text, std::string_view platform);
+
+// The manifest's platform key for this build ("linux-x86_64").
+std::string_view running_platform();
+
+}  // namespace zelvo::updater
