@@ -164,6 +164,8 @@ test("a reload brings back sites, colours, values and labels as they were drawn"
   const shown = await drawn();
   await reload(page);
   assert.equal(await capture(page), before);
+  // Labels are chosen once more when the restored view has settled.
+  await page.waitForFunction((n) => document.querySelectorAll("#map .labels text").length === n, shown.labels, { timeout: 5000 }).catch(() => {});
   assert.deepEqual(await drawn(), shown);
   assert.equal(shown.sites, 1);
   assert.ok(shown.labels > 0);
