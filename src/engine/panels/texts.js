@@ -49,3 +49,11 @@ export const foundNames = (names) => names.slice(0, 3).join(", ") + (names.lengt
 export const nothingFound = (text) => `Nichts gefunden: ${text}`;
 export const onNoShownArea = (what) => `${what}: liegt auf keiner gezeigten Fläche.`;
 export const areasSelected = (what, n) => `${what}: ${count(n, "Fläche", "Flächen")} ausgewählt.`;
+
+// ---- selection by state, district and postal-code ranges -------------------
+export const NO_UNIT_IN_RANGES = "Keine gezeigte Fläche liegt in diesen PLZ-Bereichen.";
+export const SELECTION_EMPTY = "Nichts ausgewählt.";
+
+// ---- colour modes (the dashes are en dashes, U+2013) ------------------------
+export const boundNotANumber = (text) => `„${text}“ ist keine Zahl.`;
+export const NO_VALUES = "Keine Werte vorhanden – zuerst Werte importieren oder eintragen.";

@@ -1,25 +1,26 @@
 // The colour modes of the panel "Farben & Optik": single colours, a value
-// gradient and value classes. One fill function colours every unit and
-// territory path from the map state; the controls write the state and
-// follow it; the two legends (ovGrad, ovCluster) show the current scale.
+// gradient and value classes. One fill colours every unit and territory
+// path from the map state; the controls write the state and follow it; the
+// two legends (ovGrad, ovCluster) show the current scale.
 //
 // The gradient's automatic ends and the class colours depend on every
 // value shown, so the fill reads a scale worked out once per state and
-// drawn map. When a change moves the scale itself (a new end, other
-// bounds), every path is painted again; a change that leaves it alone
-// repaints only what the change names.
+// drawn map. Every drawing is painted whole; when a change moves the scale
+// itself (a new end, other bounds), every path is painted again; a change
+// that leaves it alone repaints only what the change names.
 import {
   territoryIdOfKey, unitData, territoryData, setDataMany, setColours, neutralColours, PALETTE, snapToRange, RANGES,
-} from "./state/index.js";
+} from "../state/index.js";
 import {
   mixColours, gradientMixer, gradientEnds, gradientPosition, classColours, classOf, equalBounds, quantileBounds,
   boxNeighbours, randomColouring,
-} from "./state/colour-scale.js";
-import { parseValue, formatNumber } from "./io/numbers.js";
-import { formatValue, classRangeTexts } from "./labels/label-text.js";
+} from "../state/colour-scale.js";
+import { parseValue, formatNumber } from "../io/numbers.js";
+import { formatValue, classRangeTexts } from "../labels/label-text.js";
+import { $ } from "../../common/dom.js";
+import { boundNotANumber, NO_VALUES, NOTHING_SELECTED } from "./texts.js";
 
 const G = globalThis;
-const $ = (id) => document.getElementById(id);
 const MODE_BLOCKS = { einzel: "fmEinzel", verlauf: "fmVerlauf", cluster: "fmCluster" };
 
 /** Each class's own colour, else its step along the gradient's two colours. */
@@ -34,83 +35,79 @@ function unitValue(st, base, g) {
   return own ? own.wert : unitData(st, base.keys[g], base.plzLists[g]).wert;
 }
 
-export function installColourModes(engine) {
-  // ---- the scale of the current state and map ----
-  let scale = null;
-  // The members the scale is made of: a change elsewhere (sites, labels,
-  // lines) keeps it, rather than reading every unit's data again.
-  const scaleInputs = (st) => [st.flaechen, st.gebiete, st.farbmodus, st.verlauf, st.klassen];
-
-  /** Values of the drawn units and territories, and what the mode makes of them. */
-  function currentScale() {
-    const st = engine.state;
-    const base = engine.base;
-    const shown = engine.territories();
-    const inputs = scaleInputs(st);
-    if (scale && scale.base === base && scale.shown === shown && inputs.every((v, i) => v === scale.inputs[i])) return scale;
-    const next = { inputs, base, shown, values: st.farbmodus === "einzel" ? new Map() : valuesOf(st), mode: st.farbmodus };
-    const values = [...next.values.values()];
-    if (st.farbmodus === "verlauf") {
-      next.ends = gradientEnds(values, st.verlauf);
-      next.mix = gradientMixer(st.verlauf.von, st.verlauf.bis);
-      next.signature = JSON.stringify(["verlauf", st.verlauf.von, st.verlauf.bis, next.ends]);
-    } else if (st.farbmodus === "cluster") {
-      next.colours = classColoursOf(st);
-      next.signature = JSON.stringify(["cluster", st.klassen.grenzen, next.colours]);
-    } else {
-      next.signature = "einzel";
-    }
-    scale = next;
-    return next;
+/** Unit and territory key -> value, of the drawn map. */
+function valuesOf(st, base, shown) {
+  const out = new Map();
+  if (!base) return out;
+  for (let g = 0; g < base.count; g++) {
+    const w = unitValue(st, base, g);
+    if (w !== null) out.set(base.keys[g], w);
   }
-
-  function singleColour(key) {
-    const st = engine.state;
-    if (territoryIdOfKey(key) !== null) return engine.territories().get(key)?.territory.farbe ?? null;
-    const base = engine.base;
-    const g = base?.groupOf.get(key);
-    if (g === undefined) return st.flaechen[key]?.farbe || null;
-    return unitData(st, key, base.plzLists[g]).farbe || null;
+  for (const [key, s] of shown) {
+    const w = territoryData(st, s.territory).wert;
+    if (w !== null) out.set(key, w);
   }
+  return out;
+}
 
-  // The scale the painted paths show; a fill with another one marks the
-  // map as mixed until it is painted whole again. The fills since the last
-  // settle are counted: when they covered every path with one scale (a
-  // caller's whole repaint), painting again would only repeat them.
-  let paintedSignature = null;
-  let mixed = false;
-  let sinceSignature = null;
-  let sinceCount = 0;
+// The members the scale is made of: a change elsewhere (sites, labels,
+// lines) keeps it, rather than reading every unit's data again.
+const scaleInputs = (st) => [st.flaechen, st.gebiete, st.farbmodus, st.verlauf, st.klassen];
 
-  function fill(key) {
-    const s = currentScale();
-    if (s.signature !== paintedSignature) mixed = true;
-    if (sinceCount === 0) sinceSignature = s.signature;
-    else if (sinceSignature !== s.signature) sinceSignature = null;
-    sinceCount++;
-    if (s.mode === "einzel") return singleColour(key);
+/**
+ * The values of the drawn units and territories (`base`, and `shown`:
+ * "G:<id>" -> {territory}) under state `st`, and what the colour mode makes
+ * of them: `previous` itself while the drawing and the members it was made
+ * of are the same. Its signature names what a painted map shows of it.
+ */
+export function scaleOf(previous, st, base, shown) {
+  const inputs = scaleInputs(st);
+  if (previous && previous.base === base && previous.shown === shown && inputs.every((v, i) => v === previous.inputs[i])) return previous;
+  const next = { inputs, base, shown, values: st.farbmodus === "einzel" ? new Map() : valuesOf(st, base, shown), mode: st.farbmodus };
+  const values = [...next.values.values()];
+  if (st.farbmodus === "verlauf") {
+    next.ends = gradientEnds(values, st.verlauf);
+    next.mix = gradientMixer(st.verlauf.von, st.verlauf.bis);
+    next.signature = JSON.stringify(["verlauf", st.verlauf.von, st.verlauf.bis, next.ends]);
+  } else if (st.farbmodus === "cluster") {
+    next.colours = classColoursOf(st);
+    next.signature = JSON.stringify(["cluster", st.klassen.grenzen, next.colours]);
+  } else {
+    next.signature = "einzel";
+  }
+  return next;
+}
+
+/** The fill of a unit or territory key under scale `s`: a colour, or null for the neutral fill. */
+export function fillOf(s, st, base, shown) {
+  if (s.mode === "einzel") {
+    return (key) => {
+      if (territoryIdOfKey(key) !== null) return shown.get(key)?.territory.farbe ?? null;
+      const g = base?.groupOf.get(key);
+      if (g === undefined) return st.flaechen[key]?.farbe || null;
+      return unitData(st, key, base.plzLists[g]).farbe || null;
+    };
+  }
+  return (key) => {
     const v = s.values.get(key);
     if (v === undefined) return null;
-    if (s.mode === "verlauf") {
-      if (!s.ends) return null;
-      return s.mix(gradientPosition(v, s.ends));
-    }
-    const c = classOf(v, engine.state.klassen.grenzen);
+    if (s.mode === "verlauf") return s.ends ? s.mix(gradientPosition(v, s.ends)) : null;
+    const c = classOf(v, st.klassen.grenzen);
     return c < 0 ? null : s.colours[c];
-  }
+  };
+}
 
-  /** Paints everything anew when the scale moved since the last whole paint. */
-  function settle() {
-    const s = currentScale();
-    if (mixed || s.signature !== paintedSignature) {
-      const drawn = (engine.base?.count ?? 0) + engine.territories().size;
-      const paintedWhole = sinceSignature === s.signature && sinceCount >= drawn;
-      paintedSignature = s.signature;
-      if (!paintedWhole) engine.repaint();
-      mixed = false;
-    }
-    sinceCount = 0;
-    renderLegends(s);
+/** @param {import("../state/store.js").Engine} engine @param {{paint: Function}} renderer */
+export function installColourModes(engine, renderer) {
+  let scale = null;
+  const currentScale = () => (scale = scaleOf(scale, engine.state, engine.base, engine.territories()));
+  // The scale the painted paths show.
+  let paintedSignature = null;
+
+  /** Paints the given keys, or every path (and takes note of the scale shown). */
+  function paint(s, keys = null) {
+    if (!keys) paintedSignature = s.signature;
+    renderer.paint(fillOf(s, engine.state, engine.base, engine.territories()), keys);
   }
 
   // ---- legends ----
@@ -186,7 +183,7 @@ export function installColourModes(engine) {
   function boundEdited(i, input) {
     const v = parseValue(input.value);
     if (v === undefined) {
-      G.k(`„${input.value}“ ist keine Zahl.`, true);
+      G.k(boundNotANumber(input.value), true);
       // Written here: the row leaves a focused field alone (Enter keeps the
       // focus), which would go on showing the text the state refused.
       const b = engine.state.klassen.grenzen[i];
@@ -205,27 +202,11 @@ export function installColourModes(engine) {
   }
 
   // ---- controls -> state ----
-  // A change of the scale is committed without a repaint: settle() paints
-  // the whole map once when the scale has moved.
-  /** Unit and territory key -> value, of the drawn map. */
-  function valuesOf(st) {
-    const base = engine.base;
-    const out = new Map();
-    if (!base) return out;
-    for (let g = 0; g < base.count; g++) {
-      const w = unitValue(st, base, g);
-      if (w !== null) out.set(base.keys[g], w);
-    }
-    for (const [key, s] of engine.territories()) {
-      const w = territoryData(st, s.territory).wert;
-      if (w !== null) out.set(key, w);
-    }
-    return out;
-  }
-
+  // A change of the scale is committed without a repaint: the map is
+  // painted whole once when the scale has moved.
   function boundsFor(method, n) {
     const s = currentScale();
-    const values = [...(s.mode === "einzel" ? valuesOf(engine.state) : s.values).values()];
+    const values = [...(s.mode === "einzel" ? valuesOf(engine.state, engine.base, engine.territories()) : s.values).values()];
     return method === "quantile" ? quantileBounds(values, n) : equalBounds(values, n);
   }
 
@@ -233,7 +214,7 @@ export function installColourModes(engine) {
     const st = engine.state;
     const bounds = boundsFor(method, st.klassen.anzahl);
     if (!bounds) {
-      G.k("Keine Werte vorhanden – zuerst Werte importieren oder eintragen.", true);
+      G.k(NO_VALUES, true);
       return;
     }
     engine.commit({ ...st, klassen: { ...st.klassen, grenzen: bounds } });
@@ -264,7 +245,7 @@ export function installColourModes(engine) {
   function colourSelection(colour) {
     const keys = [...engine.selection];
     if (!keys.length) {
-      G.k("Keine Flächen ausgewählt – zuerst Flächen markieren.", true);
+      G.k(NOTHING_SELECTED, true);
       return;
     }
     const next = setDataMany({ ...engine.state, fuellfarbe: colour }, keys, { farbe: colour });
@@ -333,7 +314,7 @@ export function installColourModes(engine) {
     on(id, "change", () => {
       const v = parseValue($(id).value);
       if (v === undefined) {
-        G.k(`„${$(id).value}“ ist keine Zahl.`, true);
+        G.k(boundNotANumber($(id).value), true);
         $(id).value = formatEnd(engine.state.verlauf[member]);
         return;
       }
@@ -375,22 +356,18 @@ export function installColourModes(engine) {
     $("clN").value = String(st.klassen.anzahl);
   }
 
-  engine.on("state", ({ whole }) => {
+  engine.on("state", ({ whole, repaint }) => {
     if (whole) controlsFromState();
     else for (const [mode, id] of Object.entries(MODE_BLOCKS)) $(id).hidden = mode !== engine.state.farbmodus;
     renderClassRows();
-    settle();
+    const s = currentScale();
+    if (s.signature !== paintedSignature) paint(s);
+    else if (repaint) paint(s, repaint === true ? null : repaint);
+    renderLegends(s);
   });
-  let installed = false;
   engine.on("drawn", () => {
-    // The fill goes in once the first map is drawn (before, nothing could
-    // be painted); from then on every draw paints through it.
-    if (!installed) {
-      installed = true;
-      engine.setFill(fill);
-      paintedSignature = currentScale().signature;
-      mixed = false;
-    }
-    settle();
+    const s = currentScale();
+    paint(s);
+    renderLegends(s);
   });
 }
