@@ -71,10 +71,12 @@ try {
     add("first switch to plz5", "page", (await page.evaluate(SWITCH, "plz5")).drawn);
     for (const city of [false, true]) {
       const where = city ? "plz5 München" : "plz5 whole map";
-      await page.evaluate((city) => {
-        if (!city) return fitView();
-        zelvoStudioBridge.zoomToPlz(zelvoStudioBridge.units().map((u) => u.key).filter((k) => /^D8[01]/.test(k)));
-      }, city);
+      const setView = () =>
+        page.evaluate((city) => {
+          if (!city) return fitView();
+          zelvoStudioBridge.zoomToPlz(zelvoStudioBridge.units().map((u) => u.key).filter((k) => /^D8[01]/.test(k)));
+        }, city);
+      await setView();
       const expected = await page.evaluate(() => !!document.querySelector("#map image.gesture-raster") && zelvoStudioBridge.units().length > 0);
       const info = await page.evaluate(() => {
         const svg = document.getElementById("map");
@@ -91,10 +93,20 @@ try {
         }
         return n;
       });
-      await pictureSettled(page, expected && many >= 1000);
-      const pan = await page.evaluate(PAGE_PAN);
-      add(`pan frame, ${where}`, "page", pan.gaps);
-      add(`pan, first frame, ${where}`, "page", pan.first);
+      // The page learns from its first drags how best to paint a drag
+      // (render/drag-way.js): the first drag and the third are both shown.
+      const pans = [];
+      for (let i = 0; i < 3; i++) {
+        // Back where the picture was made, so each drag finds it ready.
+        if (i > 0) await setView();
+        await page.waitForTimeout(400);
+        await pictureSettled(page, expected && many >= 1000);
+        pans.push(await page.evaluate(PAGE_PAN));
+      }
+      await setView();
+      add(`pan frame, ${where}`, "page", pans[2].gaps);
+      add(`pan frame, first drag, ${where}`, "page", pans[0].gaps);
+      add(`pan, first frame, ${where}`, "page", pans[2].first);
       for (let i = 0; i < 4; i++) {
         await pictureSettled(page, expected && many >= 1000);
         add(`zoom step, ${where}`, "page", await page.evaluate(PAGE_ZOOM, i % 2 ? "zout" : "zin"));
