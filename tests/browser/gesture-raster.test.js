@@ -92,6 +92,8 @@ test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands 
   await page.mouse.move(cx + 60, cy + 20, { steps: 4 });
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
   const during = await look(page);
+  const cursorAt = (x, y) => page.evaluate(([x, y]) => getComputedStyle(document.elementFromPoint(x, y)).cursor, [x, y]);
+  assert.equal(await cursorAt(cx + 60, cy + 20), "grabbing", "the picture under the pointer shows the grabbing cursor");
   await shot(page, "during-drag-plz5");
   await page.mouse.move(cx + 120, cy + 40, { steps: 4 });
   const later = await look(page);
@@ -104,6 +106,7 @@ test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands 
   assert.equal(during.unitPaths, before.unitPaths, "the paths stay in the document");
   await page.mouse.up();
   const afterDrag = await look(page);
+  assert.equal(await cursorAt(cx + 120, cy + 40), "grab", "a unit under the pointer shows the hand again");
   assert.equal(afterDrag.pictureShown, false, "the paths are back at the end of the drag");
   assert.deepEqual(afterDrag.pathsShown, afterDrag.pathsShown.map(() => true));
   assert.deepEqual([afterDrag.unitsPainted, afterDrag.atCentre], [true, "path"]);
@@ -222,5 +225,42 @@ test("click, rectangle and lasso select the same keys after a drag and right aft
   await page.mouse.click(cx + 10, cy - 15);
   const clicked = await selected();
   assert.equal(clicked.length, 1, "the click selects a unit");
+  await checkClean(page);
+});
+
+test("where no picture stands in, the paths under a drag show the grabbing cursor", async () => {
+  const page = await suite.open();
+  await finestMap(page);
+  // A city holds far fewer paths than a picture is made for.
+  await page.evaluate(() => zelvoStudioBridge.zoomToPlz(zelvoStudioBridge.units().map((u) => u.key).filter((k) => /^D80/.test(k))));
+  await page.waitForTimeout(600);
+  const [cx, cy] = await mapCentre(page);
+  await page.mouse.move(cx, cy);
+  await page.mouse.down();
+  await page.mouse.move(cx + 40, cy + 20, { steps: 4 });
+  const during = await page.evaluate(([x, y]) => {
+    const el = document.elementFromPoint(x, y);
+    return [el.localName, getComputedStyle(el).cursor, document.getElementById("map").hasAttribute("data-raster")];
+  }, [cx + 40, cy + 20]);
+  await page.mouse.up();
+  assert.deepEqual(during, ["path", "grabbing", false]);
+  await checkClean(page);
+});
+
+test("a picture that no longer reaches over the view does not stand in: the next drag paints the paths", async () => {
+  const page = await suite.open();
+  await finestMap(page);
+  const [cx, cy] = await mapCentre(page);
+  const width = await page.evaluate(() => document.getElementById("map").getBoundingClientRect().width);
+  // Farther than the picture's margin beyond the view, then at once another drag.
+  await page.mouse.move(cx - width * 0.3, cy);
+  await page.mouse.down();
+  await page.mouse.move(cx + width * 0.3, cy, { steps: 8 });
+  await page.mouse.up();
+  await page.mouse.down();
+  await page.mouse.move(cx + width * 0.3 + 40, cy + 20, { steps: 4 });
+  const during = await look(page);
+  await page.mouse.up();
+  assert.deepEqual([during.pictureShown, during.unitsPainted], [false, true]);
   await checkClean(page);
 });

@@ -95,6 +95,9 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
 
   function swapIn() {
     if (swapped || !picture || picture.content !== content) return;
+    // A picture made before the last drag may no longer reach over the whole
+    // view; the paths then paint until the next one is ready.
+    if (!covers(picture, view.box)) return;
     if (pathsInView(view.box) < RASTER_MIN_PATHS) return;
     image.setAttribute("display", "inline");
     svg.setAttribute("data-raster", "");
@@ -131,9 +134,10 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
       const box = view.box;
       const moved = `${box.x} ${box.y}` !== at;
       at = `${box.x} ${box.y}`;
-      // The first frame moves under the transform; hiding follows it.
-      if (++shown === 1 && frames.way === "display") for (const g of groups()) g.setAttribute("display", "none");
-      else if (shown > (frames.way === "display" ? 2 : 1) && moved) frames.gaps.push(now - last);
+      // The first tick falls in the frame of the first move, which the
+      // transform keeps cheap; hiding waits for the next one.
+      if (++shown === 2 && frames.way === "display") for (const g of groups()) g.setAttribute("display", "none");
+      else if (shown > (frames.way === "display" ? 3 : 1) && moved) frames.gaps.push(now - last);
       last = now;
       frames.handle = requestAnimationFrame(tick);
     };
