@@ -48,6 +48,7 @@ export function bindMapTools({ svg, view, groups, tools, renderer, selection, to
     pathsInView: renderer.pathsInView,
     standing: renderer.holdStroke,
   });
+  renderer.writesFollowingZoom(gestureRaster.followingZoom);
   store.on("view", () => gestureRaster.viewChanged());
   const selRect = $("selRect");
   const mapPoint = (e) => {

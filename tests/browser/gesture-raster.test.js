@@ -132,8 +132,10 @@ test("a drag and a wheel turn at plz5 move only the viewBox: the picture stands 
   assert.deepEqual([settled.unitsPainted, settled.atCentre], [true, "path"]);
   assert.ok(Math.abs(settled.strokePx / rest.strokePx - 1) < 0.01, "the borders keep their screen width at the new zoom");
   await shot(page, "after-wheel-plz5");
-  // A new picture for the new view follows.
-  await pictureReady(page);
+  // A new picture for the new view follows (the old one stands in until then).
+  await page
+    .waitForFunction((w) => Number(document.querySelector("#map image.gesture-raster[data-ready]")?.getAttribute("width")) < w, rest.picture[2], { timeout: 60000 })
+    .catch(() => {});
   const next = await look(page);
   assert.ok(next.picture[2] < rest.picture[2], "the new picture is made at the new zoom");
   await checkClean(page);
@@ -262,5 +264,21 @@ test("a picture that no longer reaches over the view does not stand in: the next
   const during = await look(page);
   await page.mouse.up();
   assert.deepEqual([during.pictureShown, during.unitsPainted], [false, true]);
+  await checkClean(page);
+});
+
+test("a zoom step back right after a step finds the picture ready: borders and detail that follow the zoom leave it good", async () => {
+  const page = await suite.open();
+  await finestMap(page);
+  const [cx, cy] = await mapCentre(page);
+  await page.mouse.move(cx, cy);
+  await page.click("#zin");
+  await pathsBack(page);
+  const shown = await page.evaluate(() => {
+    document.getElementById("zout").click();
+    return getComputedStyle(document.querySelector("#map image.gesture-raster")).display !== "none";
+  });
+  assert.equal(shown, true, "the picture stands in for the step back");
+  await pathsBack(page);
   await checkClean(page);
 });

@@ -57,7 +57,16 @@ export function createRenderer({ geo, raw, groups, view, outlines, territoryShap
     for (const s of shown.values()) test(s.path);
   }
 
+  // Writes that only follow the zoom (the border width, the detail level)
+  // change nothing a picture of the map shows at its own zoom; the gesture
+  // picture is told so (writesFollowingZoom).
+  let followZoom = (fn) => fn();
+
   function applyDetail() {
+    followZoom(writeDetail);
+  }
+
+  function writeDetail() {
     const ds = unitPathData();
     for (let g = 0; g < base.count; g++) setPathData(paths[g], ds[g]);
     for (const s of shown.values()) setPathData(s.path, territoryPathData(s));
@@ -236,8 +245,12 @@ export function createRenderer({ geo, raw, groups, view, outlines, territoryShap
     /** Runs fn with the stored geometry drawn (the paths may be simplified otherwise). */
     atFinestDetail: (fn) => detail.atFinest(fn),
     viewChanged(unitsPerPx) {
-      scaleStroke(unitsPerPx);
+      followZoom(() => scaleStroke(unitsPerPx));
       detail.viewChanged();
+    },
+    /** `wrap(fn)` runs the writes that only follow the zoom. */
+    writesFollowingZoom(wrap) {
+      followZoom = wrap;
     },
     setLineStyle(colour, opacity) {
       for (const g of [unitsG, terrG]) {
@@ -252,7 +265,7 @@ export function createRenderer({ geo, raw, groups, view, outlines, territoryShap
     /** While the gesture picture stands in (`on`), the border width is not written. */
     holdStroke(on) {
       unitStrokeHeld = on;
-      if (!on) scaleStroke(view.scale);
+      if (!on) followZoom(() => scaleStroke(view.scale));
     },
   };
 }

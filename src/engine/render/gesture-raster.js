@@ -55,17 +55,19 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
   let idleHandle = 0;
 
   // Anything that changes the look of the replaced groups makes the picture
-  // stale; the view does not (the picture lies in map coordinates), but
-  // strokes scaled to a new zoom do, which is a change in the groups.
+  // stale; the view does not (the picture lies in map coordinates), nor do
+  // the writes that only follow the zoom (followingZoom): at its own zoom
+  // the picture shows the borders and the detail that zoom has.
   const watched = new Set();
-  const observer = new MutationObserver((records) => {
+  const changed = (records) => {
     for (const r of records) {
       if (r.target === svg && r.attributeName !== "data-bg") continue;
       if ((r.attributeName === "transform" || r.attributeName === "display") && watched.has(r.target)) continue;
       stale();
       return;
     }
-  });
+  };
+  const observer = new MutationObserver(changed);
   function watch() {
     for (const g of groups()) {
       if (watched.has(g)) continue;
@@ -245,8 +247,24 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     laterTimer = setTimeout(scheduleMaking, SETTLE_MS);
   }
 
+  /**
+   * Runs fn, whose changes of the groups only follow the zoom (border widths
+   * kept on the screen, the detail level): a picture drawn at its own zoom
+   * stays good, so a zoom step back finds it ready.
+   */
+  function followingZoom(fn) {
+    const earlier = observer.takeRecords();
+    if (earlier.length) changed(earlier);
+    try {
+      fn();
+    } finally {
+      observer.takeRecords();
+    }
+  }
+
   return {
     begin,
+    followingZoom,
     end,
     step,
     viewChanged: later,
