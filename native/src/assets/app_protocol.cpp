@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "text/percent.hpp"
 #include "text/utf8.hpp"
 
 namespace zelvo::assets {
@@ -21,13 +22,6 @@ bool ascii_iequals(std::string_view a, std::string_view b) {
     if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   }
   return true;
-}
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // The path part of a full URL ("zelvo://localhost/a?b" gives "/a?b"); a text
@@ -125,19 +119,7 @@ const std::string* Response::header(std::string_view name) const& {
   return nullptr;
 }
 
-std::string percent_decode(std::string_view path) {
-  std::string bytes;
-  bytes.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (path[i] == '%' && i + 2 < path.size() && hex_value(path[i + 1]) >= 0 && hex_value(path[i + 2]) >= 0) {
-      bytes += static_cast<char>(hex_value(path[i + 1]) * 16 + hex_value(path[i + 2]));
-      i += 2;
-    } else {
-      bytes += path[i];
-    }
-  }
-  return text::to_valid_utf8(bytes);
-}
+std::string percent_decode(std::string_view path) { return text::to_valid_utf8(text::percent_decode_bytes(path)); }
 
 bool brotli_decompress(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& out) {
   out.clear();

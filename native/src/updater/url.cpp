@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "text/percent.hpp"
+
 namespace zelvo::updater {
 
 namespace {
@@ -22,26 +24,6 @@ int default_port(std::string_view scheme) {
 }
 
 bool is_special(std::string_view scheme) { return scheme == "file" || default_port(scheme) > 0; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string percent_decode(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && hex_value(s[i + 1]) >= 0 && hex_value(s[i + 2]) >= 0) {
-      out += static_cast<char>(hex_value(s[i + 1]) * 16 + hex_value(s[i + 2]));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
 
 // Decodes UTF-8 into code points; nothing for malformed text.
 std::optional<std::vector<std::uint32_t>> decode_utf8(std::string_view s) {
@@ -204,7 +186,7 @@ std::optional<std::uint64_t> ipv4_number(std::string_view part) {
   if (part.empty()) return 0;
   std::uint64_t v = 0;
   for (char c : part) {
-    int d = hex_value(c);
+    int d = text::hex_digit_value(c);
     if (d < 0 || d >= radix) return std::nullopt;
     v = v * radix + d;
     if (v > 0xFFFFFFFFFULL) v = 0xFFFFFFFFFULL;  // too large either way
@@ -325,7 +307,7 @@ Result<ParsedUrl> parse_absolute_url(std::string_view raw) {
     inet_ntop(AF_INET6, &addr, buf, sizeof buf);
     url.host = "[" + std::string(buf) + "]";
   } else {
-    auto ascii = domain_to_ascii(percent_decode(host_text));
+    auto ascii = domain_to_ascii(text::percent_decode_bytes(host_text));
     if (!ascii) return fail("invalid international domain name");
     for (unsigned char c : *ascii)
       if (forbidden_domain_char(c)) return fail("invalid domain character");
