@@ -78,8 +78,9 @@ function ambiguousForms(text, hasPlz) {
  * @param {{karte?: object[], standorte?: object[], ohneZahl?: number,
  *   tausenderpunkt?: number, tausenderBeispiel?: string}} imported
  * @param {{hasPlz: (key) => boolean, hasUnit?: (key) => boolean,
- *   unitPlzs?: (key) => string[]}} lookup hasUnit/unitPlzs: the units of the
- *   current base map, for rows that name a unit by its key
+ *   unitPlzs?: (key) => string[], givenIds?: object}} lookup hasUnit/unitPlzs:
+ *   the units of the current base map, for rows that name a unit by its key;
+ *   givenIds: the highest ids given so far (state/ids.js)
  * @returns {{state: object, counts: object}}
  */
 export function applyImport(state, imported, lookup) {
@@ -178,7 +179,7 @@ function applyMapRows(state, rows, lookup, counts) {
       if (wanted.farbe) r.state = updateTerritory(r.state, existing.id, { farbe: wanted.farbe });
       counts.gebieteErweitert++;
     } else {
-      r = createTerritory(next, wanted.plzs, { name: wanted.name, farbe: wanted.farbe || undefined });
+      r = createTerritory(next, wanted.plzs, { name: wanted.name, farbe: wanted.farbe || undefined }, lookup.givenIds);
       counts.gebieteNeu++;
     }
     counts.verschoben += r.taken;
@@ -218,7 +219,7 @@ function applySiteRows(state, rows, lookup, counts) {
       if (!plzText) counts.ohnePlz++;
       continue;
     }
-    const g = ensureGroup(next, row.gruppe);
+    const g = ensureGroup(next, row.gruppe, lookup.givenIds);
     next = g.state;
     if (g.created) counts.gruppenNeu++;
     const radius = Number.isFinite(row.radius) && row.radius > 0 ? row.radius : null;
@@ -232,7 +233,7 @@ function applySiteRows(state, rows, lookup, counts) {
       next = updateSite(next, known, patch);
       counts.standorteAktualisiert++;
     } else {
-      next = addSite(next, { g: g.group.id, plzKey, name, lon: coords?.lon ?? null, lat: coords?.lat ?? null, radius }).state;
+      next = addSite(next, { g: g.group.id, plzKey, name, lon: coords?.lon ?? null, lat: coords?.lat ?? null, radius }, lookup.givenIds).state;
       counts.standorteNeu++;
     }
     counts.uebernommen++;

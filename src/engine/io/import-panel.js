@@ -38,6 +38,7 @@ export function installImportPanel(engine) {
     const b = engine.base;
     return {
       hasPlz: engine.lookup.hasPlz,
+      givenIds: engine.givenIds,
       hasUnit: (key) => b.groupOf.has(key),
       unitPlzs: (key) => {
         const g = b.groupOf.get(key);

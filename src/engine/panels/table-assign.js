@@ -3,15 +3,17 @@
 // "Nord" that unit rows with that name then join, rather than the units
 // forming a "Nord" of their own into which the renamed one would merge.
 import { createTerritory, addToTerritory, mergeTerritory, updateTerritory, territoryByName, territoryIdOfKey, nameKey } from "../state/territories.js";
+import { NO_IDS } from "../state/ids.js";
 
 /**
  * @param {object} state the map state
  * @param {{key: string, name: string}[]} entries pending entries in row
  *   order; a "G:" key is a territory row, any other a unit of the base map
  * @param {(key: string) => string[]} unitPlzs postal keys of a unit
+ * @param {object} given the highest ids given so far (state/ids.js)
  * @returns {{state: object, counts: {neu, erweitert, umbenannt, verschmolzen}}}
  */
-export function applyAssignments(state, entries, unitPlzs) {
+export function applyAssignments(state, entries, unitPlzs, given = NO_IDS) {
   const counts = { neu: 0, erweitert: 0, umbenannt: 0, verschmolzen: 0 };
   let next = state;
   const units = new Map(); // name key -> {name, plzs}
@@ -44,7 +46,7 @@ export function applyAssignments(state, entries, unitPlzs) {
       next = addToTerritory(next, existing.id, plzs).state;
       counts.erweitert++;
     } else {
-      next = createTerritory(next, plzs, { name }).state;
+      next = createTerritory(next, plzs, { name }, given).state;
       counts.neu++;
     }
   }

@@ -266,7 +266,7 @@ export function installTableView(engine) {
     };
     let r;
     try {
-      r = applyAssignments(engine.state, entries, unitPlzs);
+      r = applyAssignments(engine.state, entries, unitPlzs, engine.givenIds);
     } catch (err) {
       G.k(err?.message || String(err), true);
       return;

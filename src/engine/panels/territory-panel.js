@@ -72,7 +72,7 @@ export function installTerritoryPanel(engine) {
       return;
     }
     const farbe = colour.take(engine.state.gebiete);
-    const r = createTerritory(engine.state, plzs, { name: $("inpGebName").value, farbe });
+    const r = createTerritory(engine.state, plzs, { name: $("inpGebName").value, farbe }, engine.givenIds);
     currentId = r.territory.id;
     $("inpGebName").value = "";
     engine.commit(r.state, { territories: true, selection: [] });

@@ -173,7 +173,7 @@ export function installSites(engine) {
   /** The group a new site goes into: the current one, else "Standorte". */
   function targetGroup(st) {
     const g = st.gruppen.find((x) => x.id === currentGroupId);
-    return g ? { state: st, group: g } : ensureGroup(st, DEFAULT_GROUP_NAME);
+    return g ? { state: st, group: g } : ensureGroup(st, DEFAULT_GROUP_NAME, engine.givenIds);
   }
 
   function offPlane([x, y]) {
@@ -191,7 +191,7 @@ export function installSites(engine) {
       return;
     }
     const t = targetGroup(engine.state);
-    const r = addSite(t.state, { ...fields, g: t.group.id, name: $("soName").value.trim() });
+    const r = addSite(t.state, { ...fields, g: t.group.id, name: $("soName").value.trim() }, engine.givenIds);
     let extra = "";
     if (fields.plzKey && fields.lon !== null) extra = AT_COORDINATES;
     if (offPlane(sitePoint(r.site, engine.geo))) extra += OFF_MAP;
@@ -211,7 +211,7 @@ export function installSites(engine) {
       const under = plzAt(engine.geo, x, y, (c) => on[COUNTRIES[c]]);
       const name = under ? engine.geo.names[engine.geo.index.get(under)] ?? "" : "";
       const t = targetGroup(engine.state);
-      const r = addSite(t.state, { g: t.group.id, name, lon, lat });
+      const r = addSite(t.state, { g: t.group.id, name, lon, lat }, engine.givenIds);
       currentGroupId = t.group.id;
       currentSiteId = r.site.id;
       engine.commit(r.state);
@@ -241,7 +241,7 @@ export function installSites(engine) {
   const on = (id, type, fn) => $(id).addEventListener(type, fn);
 
   on("btnGrpAdd", "click", guarded(() => {
-    const r = addGroup(engine.state);
+    const r = addGroup(engine.state, {}, engine.givenIds);
     currentGroupId = r.group.id;
     engine.commit(r.state);
     G.k(groupAdded(r.group.name));

@@ -5,7 +5,8 @@
 import { SYMBOLS, RANGES, DEFAULT_GROUP_NAME } from "./defaults.js";
 import { normaliseColour, PALETTE } from "./colours.js";
 import { snapToRange } from "./validate.js";
-import { nextId, nameKey } from "./territories.js";
+import { nameKey } from "./territories.js";
+import { nextId, NO_IDS } from "./ids.js";
 import { plzDisplay, isPostalKey } from "./keys.js";
 
 function groupFields(base, patch) {
@@ -28,9 +29,12 @@ function groupFields(base, patch) {
   return g;
 }
 
-/** A new group; without a name "Gruppe <id>", symbol and colour taken in turn. */
-export function addGroup(state, patch = {}) {
-  const id = nextId(state.gruppen);
+/**
+ * A new group; without a name "Gruppe <id>", symbol and colour taken in turn.
+ * `given`: the highest ids given so far (state/ids.js).
+ */
+export function addGroup(state, patch = {}, given = NO_IDS) {
+  const id = nextId(state.gruppen, given.gruppen);
   const base = {
     id,
     name: `Gruppe ${id}`,
@@ -44,11 +48,11 @@ export function addGroup(state, patch = {}) {
 }
 
 /** The group of that name (any case), created when missing. */
-export function ensureGroup(state, name) {
+export function ensureGroup(state, name, given = NO_IDS) {
   const wanted = String(name ?? "").trim() || DEFAULT_GROUP_NAME;
   const found = state.gruppen.find((g) => nameKey(g.name) === nameKey(wanted));
   if (found) return { state, group: found, created: false };
-  return { ...addGroup(state, { name: wanted }), created: true };
+  return { ...addGroup(state, { name: wanted }, given), created: true };
 }
 
 function groupIndex(state, id) {
@@ -111,11 +115,11 @@ function siteFields(state, base, patch) {
  * @param {{g: number, plzKey?: string, name?: string, lon?: number|null,
  *   lat?: number|null, radius?: number|null}} fields
  */
-export function addSite(state, fields) {
+export function addSite(state, fields, given = NO_IDS) {
   // The group is checked here too: a site without one would make the
   // whole state unreadable for snapshots and the autosave.
   groupIndex(state, fields.g);
-  const id = nextId(state.orte);
+  const id = nextId(state.orte, given.orte);
   const base = { id, g: fields.g, plz: "", name: "", lon: null, lat: null, radius: null };
   const site = siteFields(state, base, fields);
   return { state: { ...state, orte: [...state.orte, site] }, site };

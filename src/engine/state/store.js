@@ -11,6 +11,8 @@
 //   "view"      the view, after it moved;
 //   "place"     map coordinates of a click with the placement tool.
 
+import { withIdsOf } from "./ids.js";
+
 /**
  * The one object the feature modules get: they read the state and the drawn
  * map through it, render from the state (never from other modules'
@@ -24,6 +26,8 @@
  * @property {{units: SVGGElement, territories: SVGGElement, circles: SVGGElement,
  *   labels: SVGGElement, sites: SVGGElement}} groups the map groups the features draw into or read
  * @property {object} state the map state (state/defaults.js); read only
+ * @property {object} givenIds the highest id of each list this run has held
+ *   (state/ids.js): new territories, groups and sites get ids above them
  * @property {Set<string>} selection keys of the selected units and territories; read only
  * @property {object} base units of the current base map (basemaps.js)
  * @property {string} tool the tool on now
@@ -61,6 +65,7 @@
  */
 export function createStore({ state, redraw, showSettings, save }) {
   let current = state;
+  let given = withIdsOf(state);
   const listeners = new Map();
   const emit = (event, arg) => {
     for (const fn of listeners.get(event) ?? []) fn(arg);
@@ -68,6 +73,9 @@ export function createStore({ state, redraw, showSettings, save }) {
   return {
     get state() {
       return current;
+    },
+    get givenIds() {
+      return given;
     },
     on(event, fn) {
       if (!listeners.has(event)) listeners.set(event, []);
@@ -77,6 +85,7 @@ export function createStore({ state, redraw, showSettings, save }) {
     /** `next` replaces the state, then the map renders what the change touches. */
     commit(next, { territories = false, selection, repaint = null, quiet = false } = {}) {
       current = next;
+      given = withIdsOf(next, given);
       if (territories) {
         redraw(next, selection);
         emit("state", { whole: false });
@@ -89,6 +98,7 @@ export function createStore({ state, redraw, showSettings, save }) {
     replaceWhole(next, selection) {
       showSettings(next);
       current = next;
+      given = withIdsOf(next, given);
       redraw(next, selection);
       emit("state", { whole: true });
       save();
@@ -107,6 +117,9 @@ export function createEngine({ geo, raw, lookup, svg, view, groups, store, rende
     groups: { units: groups.units, territories: groups.territories, circles: groups.circles, labels: groups.labels, sites: groups.sites },
     get state() {
       return store.state;
+    },
+    get givenIds() {
+      return store.givenIds;
     },
     get selection() {
       return selection.keys;

@@ -45,3 +45,16 @@ test("listeners of an event run in the order they came, each with the event's ar
   store.emit("drawn");
   assert.deepEqual(got, [["first", 3], ["second", 3]]);
 });
+
+test("ids once held stay given: a state with fewer items lowers none of them", () => {
+  const items = (...ids) => ids.map((id) => ({ id }));
+  const store = createStore({ state: { gebiete: items(1, 2), gruppen: [], orte: items(4) }, redraw() {}, showSettings() {}, save() {} });
+  assert.deepEqual(store.givenIds, { gebiete: 2, gruppen: 0, orte: 4 });
+  store.commit({ gebiete: items(1, 2, 3), gruppen: items(1), orte: [] });
+  // An undo, a project or a fresh start with fewer or lower ids.
+  store.replaceWhole({ gebiete: items(1), gruppen: [], orte: items(2) });
+  assert.deepEqual(store.givenIds, { gebiete: 3, gruppen: 1, orte: 4 });
+  // A project with higher ids raises them.
+  store.replaceWhole({ gebiete: items(9), gruppen: [], orte: [] });
+  assert.deepEqual(store.givenIds, { gebiete: 9, gruppen: 1, orte: 4 });
+});

@@ -8,6 +8,7 @@
 import { isPostalKey } from "./keys.js";
 import { normaliseColour, PALETTE } from "./colours.js";
 import { copyDict } from "./dict.js";
+import { nextId, NO_IDS } from "./ids.js";
 
 export const territoryKey = (id) => "G:" + id;
 
@@ -15,12 +16,6 @@ export const territoryKey = (id) => "G:" + id;
 export function territoryIdOfKey(key) {
   const m = /^G:(\d+)$/.exec(key);
   return m ? Number(m[1]) : null;
-}
-
-export function nextId(items) {
-  let max = 0;
-  for (const it of items) if (it.id > max) max = it.id;
-  return max + 1;
 }
 
 /** Postal key -> id of the territory that holds it. */
@@ -71,14 +66,15 @@ function withoutLabels(state, ids) {
 /**
  * @param {Iterable<string>} plzs postal keys of the new territory
  * @param {{name?: string, farbe?: string}} fields empty name: "Gebiet <id>"
+ * @param {object} given the highest ids given so far (state/ids.js)
  * @returns {{state, territory, taken: number, removed: string[]}} taken:
  *   codes moved from other territories; removed: names of territories that
  *   lost all their codes to the new one
  */
-export function createTerritory(state, plzs, fields = {}) {
+export function createTerritory(state, plzs, fields = {}, given = NO_IDS) {
   const keys = postalKeys(plzs);
   if (!keys.size) throw new Error("Keine Flächen ausgewählt – zuerst Flächen markieren.");
-  const id = nextId(state.gebiete);
+  const id = nextId(state.gebiete, given.gebiete);
   const name = String(fields.name ?? "").trim() || `Gebiet ${id}`;
   const farbe = normaliseColour(fields.farbe ?? "") ?? PALETTE[(id - 1) % PALETTE.length];
   const { gebiete, removed, taken } = takeFromOthers(state.gebiete, keys, id);

@@ -107,3 +107,13 @@ test("merging one territory into another", () => {
   assert.equal(mergeTerritory(s, 1, 1), s);
   assert.throws(() => mergeTerritory(s, 3, 1), /gibt es nicht mehr/);
 });
+
+test("a new territory's id lies above the ids given before, also of territories now gone", () => {
+  const s = createTerritory(defaultState(), ["D10115"], { name: "A" }).state;
+  const given = { gebiete: 3, gruppen: 0, orte: 0 };
+  const r = createTerritory(s, ["D80331"], {}, given);
+  assert.equal(r.territory.id, 4);
+  assert.equal(r.territory.name, "Gebiet 4");
+  // Chained creations go on from there without the ledger.
+  assert.equal(createTerritory(r.state, ["A1010"], {}, given).territory.id, 5);
+});

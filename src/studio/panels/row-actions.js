@@ -39,16 +39,18 @@ function highlightRow(entry, list, position, id) {
 async function runRowAction(entry, list, row, action) {
   const position = rowsOf(list).indexOf(row);
   const id = idOf(row);
+  const name = nameOf(entry, row);
   if (action === "remove") {
-    const question = removeQuestion(entry, nameOf(entry, row), textOf(row, ".meta"));
+    const question = removeQuestion(entry, name, textOf(row, ".meta"));
     // In the desktop host the answer comes later; a plain browser answers at once.
     if (question && !(await window.confirm(question))) return;
   }
   // The engine may have rendered the list meanwhile (another answer, an
   // undo): the action goes to the item asked about, found by its id, and
-  // to nothing when that item is gone.
+  // to nothing when that item is gone. The engine never gives an id twice,
+  // but an opened project brings ids of its own: the name must match too.
   const target = row.parentNode === list ? row : rowOfId(list, id);
-  if (!target) return;
+  if (!target || nameOf(entry, target) !== name) return;
   target.click();
   clickId(entry.actions[action]);
   if (action === "zoom") {
