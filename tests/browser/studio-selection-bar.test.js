@@ -101,6 +101,21 @@ test("the name and colour fields write the engine's fields without events", asyn
   await checkClean(page);
 });
 
+/**
+ * A snapshot's text with territory ids replaced by their list positions: a
+ * territory made again after a restore gets a new id (ids are never given
+ * twice), the work is the same.
+ */
+function byPosition(text) {
+  const snap = JSON.parse(text);
+  const pos = new Map(snap.state.gebiete.map((t, i) => [t.id, i + 1]));
+  const key = (k) => (k.startsWith("G:") && pos.has(Number(k.slice(2))) ? "G:#" + pos.get(Number(k.slice(2))) : k);
+  snap.state.gebiete = snap.state.gebiete.map((t) => ({ ...t, id: "#" + pos.get(t.id) }));
+  snap.state.beschriftungPos = Object.fromEntries(Object.entries(snap.state.beschriftungPos).map(([k, v]) => [key(k), v]));
+  snap.auswahl = snap.auswahl.map(key);
+  return JSON.stringify(snap);
+}
+
 // Runs `viaBar` and, from the same snapshot, `viaEngine`; both must end in the same work and selection.
 async function sameAsEngine(page, what, viaBar, viaEngine) {
   const start = await state(page);
@@ -112,7 +127,7 @@ async function sameAsEngine(page, what, viaBar, viaEngine) {
   await settle(page);
   await viaEngine();
   await settle(page);
-  assert.equal(bar, await state(page), what);
+  assert.equal(byPosition(bar), byPosition(await state(page)), what);
   return JSON.parse(bar);
 }
 
