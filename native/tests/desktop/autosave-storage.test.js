@@ -2,38 +2,25 @@
 // page's writes and drops them unseen, so the program checks the folder
 // and the page says so until the folder takes writes again. The folder is
 // a small file system of the test's own, filled up or mounted read-only.
-import { test, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { start, freshProfile, waitFor } from "./harness.js";
+import { mountTmpfs } from "./tmpfs.js";
 
 const NOT_KEPT =
   "Änderungen werden nicht gesichert: Der Datenordner ist schreibgeschützt oder voll. „Projekt speichern“ sichert die Arbeit als Datei.";
 const REFUSED_AT_START =
   "Der Datenordner nimmt wieder Daten auf, doch beim Start war er nicht beschreibbar: Automatisch gesichert wird erst nach einem Neustart des Programms wieder, damit der dort gesicherte Arbeitsstand erhalten bleibt. Bis dahin sichert „Projekt speichern“ die Arbeit als Datei.";
 
-const mounts = [];
-function unmountAll() {
-  while (mounts.length) {
-    try {
-      execFileSync("umount", ["-l", mounts.pop()], { stdio: "ignore" });
-    } catch {
-      // already gone
-    }
-  }
-}
-process.on("exit", unmountAll);
-after(unmountAll);
 
 /** A profile whose data folder is a tmpfs of `size`. */
 function profileOnTmpfs(size) {
   const profile = freshProfile();
   const folder = path.join(profile.env.XDG_DATA_HOME, "de.zelvo.vertriebskarten.builder");
-  fs.mkdirSync(folder, { recursive: true });
-  execFileSync("mount", ["-t", "tmpfs", "-o", `size=${size}`, "tmpfs", folder], { stdio: "pipe" });
-  mounts.push(folder);
+  mountTmpfs(folder, `size=${size}`);
   return { profile, folder };
 }
 

@@ -4,31 +4,14 @@
 // limit counts afresh from there.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import { start, waitFor } from "./harness.js";
+import { webProcesses } from "./web-processes.js";
 
 const HEADING = "Die Ansicht wurde nach wiederholten Abstürzen angehalten.";
 const TEXT = "Die Arbeit bis zur letzten automatischen Sicherung bleibt erhalten und ist nach dem Laden wieder da.";
 const RETRY = "Erneut versuchen";
 const RESTART_NOTICE = "Die Ansicht wurde nach einem Absturz neu gestartet.";
 
-/** The web processes the program started: its children named WebKitWebProcess. */
-function webProcesses(pid) {
-  const found = [];
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try {
-      stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
-    } catch {
-      continue;
-    }
-    // pid (comm) state ppid ...; comm is cut at 15 characters.
-    const m = /^\d+ \((.*)\) \S+ (\d+)/.exec(stat);
-    if (m && m[1] === "WebKitWebProces" && Number(m[2]) === pid) found.push(Number(entry));
-  }
-  return found;
-}
 
 async function killWebProcess(app, what) {
   const [web] = await waitFor(() => webProcesses(app.child.pid).length === 1 && webProcesses(app.child.pid), `the web process (${what})`);

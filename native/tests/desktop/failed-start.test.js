@@ -1,32 +1,12 @@
 // A start that fails where a display exists: the reason appears in a
 // message window in German, and the program ends with status 101 once the
 // user has closed it; standard error has the reason too.
-import { test, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { start, freshProfile } from "./harness.js";
-
-// Read-only file systems of the test's own, unmounted however it ends.
-const mounts = [];
-function unmountAll() {
-  while (mounts.length) {
-    try {
-      execFileSync("umount", ["-l", mounts.pop()], { stdio: "ignore" });
-    } catch {
-      // already gone
-    }
-  }
-}
-process.on("exit", unmountAll);
-after(unmountAll);
-
-function readOnlyFolder(dir) {
-  fs.mkdirSync(dir, { recursive: true });
-  execFileSync("mount", ["-t", "tmpfs", "-o", "size=1m,ro", "tmpfs", dir], { stdio: "pipe" });
-  mounts.push(dir);
-}
+import { mountTmpfs } from "./tmpfs.js";
 
 const cases = [
   [
@@ -41,7 +21,7 @@ const cases = [
     "the home is read-only",
     (profile) => {
       const home = path.join(profile.dir, "home");
-      readOnlyFolder(home);
+      mountTmpfs(home, "size=1m,ro");
       return { HOME: home, XDG_DATA_HOME: path.join(home, ".local/share"), XDG_CACHE_HOME: path.join(home, ".cache") };
     },
   ],
