@@ -1,5 +1,6 @@
 // The line over the map that says the autosave keeps nothing; it stays
 // until storage keeps the work again, unlike the notice line.
+import { $ } from "../../common/dom.js";
 const ID = "autosaveWarnung";
 
 export function createStorageWarning() {
@@ -10,7 +11,7 @@ export function createStorageWarning() {
         box = document.createElement("div");
         box.id = ID;
         box.setAttribute("role", "alert");
-        document.body.appendChild(box);
+        ($("mapwrap") || document.body).appendChild(box);
       }
       box.textContent = text;
       box.hidden = false;
