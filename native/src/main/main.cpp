@@ -20,6 +20,14 @@ namespace {
   std::_Exit(status);
 }
 
+// Standard error for a starter that redirected it, and a message window
+// for the user who started the program from the desktop.
+[[noreturn]] void end_failed_start(zelvo::shell::Shell& shell, std::string_view detail) {
+  zelvo::report_failed_start(detail);
+  shell.show_failed_start(detail);
+  end_process(zelvo::kExitFailedStart);
+}
+
 }  // namespace
 
 int main() {
@@ -41,22 +49,9 @@ int main() {
       context_failed = true;
     }
   });
-  if (!joined.ok()) {
-    report_failed_start(joined.error());
-    end_process(kExitFailedStart);
-  }
-  if (context_failed || !context) {
-    report_failed_start("building the application context failed");
-    end_process(kExitFailedStart);
-  }
-
-  if (auto built = shell->build(context->shell_context()); !built.ok()) {
-    report_failed_start(built.error());
-    end_process(kExitFailedStart);
-  }
-  if (auto ran = shell->run(); !ran.ok()) {
-    report_failed_start(ran.error());
-    end_process(kExitFailedStart);
-  }
+  if (!joined.ok()) end_failed_start(*shell, joined.error());
+  if (context_failed || !context) end_failed_start(*shell, "building the application context failed");
+  if (auto built = shell->build(context->shell_context()); !built.ok()) end_failed_start(*shell, built.error());
+  if (auto ran = shell->run(); !ran.ok()) end_failed_start(*shell, ran.error());
   end_process(0);
 }

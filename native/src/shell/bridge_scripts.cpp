@@ -20,13 +20,21 @@ constexpr std::string_view kCoreBody = R"JS(
       return Promise.reject(plainText(e));
     }
     return Promise.resolve()
-      .then(function () { return post(message); })
+      .then(function () { return post(key + message); })
       .then(function (replyText) {
         var reply = JSON.parse(replyText);
         if (Object.prototype.hasOwnProperty.call(reply, "error")) throw String(reply.error);
         return reply.value;
       }, function (e) { throw plainText(e); });
   };
+  // The page's autosave says when it has written its entry: web storage
+  // reports no failed write, so the host checks the data folder and answers
+  // with a "zelvo-autosave-storage" event.
+  window.addEventListener("zelvo-autosave-written", function (event) {
+    var bytes = event && event.detail ? Number(event.detail.bytes) : 0;
+    var note = JSON.stringify({ autosave: "written", bytes: bytes > 0 ? Math.floor(bytes) : 0 });
+    Promise.resolve().then(function () { return post(key + note); }).catch(function () {});
+  });
   var host = {};
   Object.defineProperty(host, "invoke", { value: invoke, enumerable: true });
   Object.defineProperty(window, "zelvoHost", { value: host, enumerable: true });
@@ -35,10 +43,12 @@ constexpr std::string_view kCoreBody = R"JS(
 
 }  // namespace
 
-std::string core_interface_script(std::string_view post) {
+std::string core_interface_script(std::string_view post, std::string_view key) {
   std::string script = "(function () {\n  \"use strict\";\n  var post = ";
   script += post;
-  script += ";\n  if (typeof post !== \"function\") return;";
+  script += ";\n  var key = \"";
+  script += key;
+  script += "\";\n  if (typeof post !== \"function\") return;";
   script += kCoreBody;
   return script;
 }

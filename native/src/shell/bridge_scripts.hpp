@@ -11,9 +11,12 @@
 namespace zelvo::shell {
 
 // `post` is a script expression for the backend's channel to the host: a
-// function that takes one JSON text {"command", "args"} and returns a promise
-// of the reply's JSON text {"value": ...} or {"error": "..."}.
-std::string core_interface_script(std::string_view post);
+// function that takes one text and returns a promise of the reply's JSON text
+// {"value": ...} or {"error": "..."}. Each text is `key` (hexadecimal digits,
+// see bridge_key.hpp) followed by a JSON text: a call {"command", "args"}, or
+// the autosave's note {"autosave": "written", "bytes"} after each write of
+// its entry.
+std::string core_interface_script(std::string_view post, std::string_view key);
 std::string dialog_interface_script();
 std::string updater_interface_script();
 

@@ -90,6 +90,10 @@ class Shell {
   // up.
   Result<void> run() { return run_impl(); }
 
+  // A start that failed: shows `detail` to the user where the platform can
+  // (standard error already has it) and returns once it has been seen.
+  void show_failed_start(std::string_view detail) { show_failed_start_impl(detail); }
+
   // Runs `fn` on the main thread; callable from any thread.
   void post_to_main(std::function<void()> fn) { post_to_main_impl(std::move(fn)); }
 
@@ -105,6 +109,7 @@ class Shell {
   virtual Result<void> run_impl() = 0;
   virtual void post_to_main_impl(std::function<void()> fn) = 0;
   virtual std::unique_ptr<DialogFacility> create_dialog_facility_impl() = 0;
+  virtual void show_failed_start_impl(std::string_view) {}
   // The shell's own window and web-view commands; false when the backend
   // has no such command.
   virtual bool window_command_impl(std::string_view group, std::string_view command, const Json& args,

@@ -3,28 +3,11 @@
 // brings the work back, and the notice line says what happened.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import fs from "node:fs";
 import { start, waitFor } from "./harness.js";
+import { webProcesses } from "./web-processes.js";
 
 const RESTART_NOTICE = "Die Ansicht wurde nach einem Absturz neu gestartet.";
 
-/** The web processes the program started: its children named WebKitWebProcess. */
-function webProcesses(pid) {
-  const found = [];
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try {
-      stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
-    } catch {
-      continue;
-    }
-    // pid (comm) state ppid ...; comm is cut at 15 characters.
-    const m = /^\d+ \((.*)\) \S+ (\d+)/.exec(stat);
-    if (m && m[1] === "WebKitWebProces" && Number(m[2]) === pid) found.push(Number(entry));
-  }
-  return found;
-}
 
 // Three units selected: work the autosave keeps.
 async function makeWork(app) {

@@ -4,7 +4,8 @@
 import { webStorage, readStored } from "../../common/web-storage.js";
 import { createAutosaveStore, keepAside } from "./autosave-store.js";
 import { defaultState, snapshotJson, autosaveText, readAutosave, AUTOSAVE_KEY, RESTORE_NOTICE } from "./index.js";
-import { RESTART_QUESTION, RESTART_DONE, keptAsideText, keptInPlaceText } from "./texts.js";
+import { RESTART_QUESTION, RESTART_DONE, keptAsideText, keptInPlaceText, AUTOSAVE_NOT_KEPT, AUTOSAVE_REFUSED_AT_START } from "./texts.js";
+import { createStorageWarning } from "./storage-warning.js";
 
 const G = globalThis;
 
@@ -19,7 +20,11 @@ export function createAutosaveSession({ store, selection, tools, view, lookup, v
     key: AUTOSAVE_KEY,
     text: () => autosaveText(store.state, selection.keys, tools.tool, view.box),
     report: (m) => G.k(m, true),
+    // The desktop host checks whether the write is kept and answers with
+    // a "zelvo-autosave-storage" event.
+    written: (bytes) => window.dispatchEvent(new CustomEvent("zelvo-autosave-written", { detail: { bytes } })),
   });
+  const warning = createStorageWarning();
   // Nothing is saved while the page is still starting: a start alone is no
   // change of the working state.
   let starting = true;
@@ -31,6 +36,24 @@ export function createAutosaveSession({ store, selection, tools, view, lookup, v
   let freshStart = null; // the snapshot text of such a start, until the first change
 
   window.addEventListener("pagehide", () => autosave.flush());
+  window.addEventListener("zelvo-autosave-storage", (e) => {
+    if (viewer) return;
+    const { writable, refusedAtStart } = e.detail || {};
+    if (refusedAtStart) {
+      // The folder refused writes when the web view opened its storage: it
+      // may have read nothing of the saved work, or opened it for reading
+      // only, and a write now may be dropped or replace that work unseen.
+      // Saving resumes with the next start.
+      autosave.block();
+      warning.show(writable ? AUTOSAVE_REFUSED_AT_START : AUTOSAVE_NOT_KEPT);
+    } else if (!writable) {
+      warning.show(AUTOSAVE_NOT_KEPT);
+    } else if (warning.shown()) {
+      warning.hide();
+      // What was not kept meanwhile is written now.
+      autosave.rewrite();
+    }
+  });
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") autosave.flush();
   });

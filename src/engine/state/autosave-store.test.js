@@ -76,3 +76,24 @@ test("keepAside never replaces an entry kept before", () => {
   assert.equal(s.getItem("e_unlesbar_2026-01-02T03:04:05.000Z"), "{b");
   assert.equal(keepAside(memoryStorage(quota), "e", "{c"), null, "a copy that fails says so");
 });
+
+test("each write storage took is told with its size; a rewrite writes even a text storage already holds", () => {
+  const s = memoryStorage();
+  const told = [];
+  const store = createAutosaveStore({ storage: () => s, key: "e", text: () => '{"a":1}', report: assert.fail, written: (n) => told.push(n), delay: 10_000 });
+  store.saveSoon();
+  store.flush();
+  assert.deepEqual([s.getItem("e"), told], ['{"a":1}', [14]], "two bytes a character, as the web view keeps it");
+  // Storage skips an equal text; what it holds may never have reached the
+  // disk, so a rewrite makes it differ, and it still reads as the same JSON.
+  store.rewrite();
+  assert.equal(s.writes, 2);
+  assert.deepEqual(JSON.parse(s.getItem("e")), { a: 1 });
+  assert.notEqual(s.getItem("e"), '{"a":1}');
+  store.rewrite();
+  assert.deepEqual([s.writes, s.getItem("e")], [3, '{"a":1}']);
+  assert.equal(told.length, 3);
+  store.block();
+  store.rewrite();
+  assert.equal(s.writes, 3, "a blocked store does not rewrite");
+});

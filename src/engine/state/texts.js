@@ -10,3 +10,12 @@ export const RESTART_QUESTION = "Neustart: alle Gebiete, Werte, Standorte und Ei
 export const RESTART_DONE = "Alles zurückgesetzt.";
 export const keptAsideText = (error, key) => `${error} Er wurde unter „${key}“ aufbewahrt; es geht mit einem neuen Arbeitsstand weiter.`;
 export const keptInPlaceText = (error) => `${error} Er bleibt unverändert gespeichert; automatisches Sichern ist bis zum nächsten Start aus.`;
+
+// Storage that takes the page's writes but keeps nothing (the desktop host's
+// data folder read-only or full): shown until writes are kept again.
+export const AUTOSAVE_NOT_KEPT =
+  "Änderungen werden nicht gesichert: Der Datenordner ist schreibgeschützt oder voll. „Projekt speichern“ sichert die Arbeit als Datei.";
+// The folder takes writes again, but it refused them when the web view
+// opened its storage at the start.
+export const AUTOSAVE_REFUSED_AT_START =
+  "Der Datenordner nimmt wieder Daten auf, doch beim Start war er nicht beschreibbar: Automatisch gesichert wird erst nach einem Neustart des Programms wieder, damit der dort gesicherte Arbeitsstand erhalten bleibt. Bis dahin sichert „Projekt speichern“ die Arbeit als Datei.";

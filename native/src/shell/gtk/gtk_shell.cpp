@@ -12,9 +12,12 @@
 
 #include "../../assets/app_protocol.hpp"
 #include "../../assets/start_document.hpp"
+#include "../bridge_key.hpp"
 #include "../bridge_scripts.hpp"
 #include "../data_folder_lock.hpp"
 #include "../origin.hpp"
+#include "../text.hpp"
+#include "failed_start.hpp"
 #include "file_drops.hpp"
 #include "gl_renderer.hpp"
 #include "glib_handles.hpp"
@@ -160,11 +163,18 @@ Result<void> GtkShell::build_impl() {
     if (!display || !*display) display = g_getenv("DISPLAY");
     return fail(std::string("cannot open display: ") + (display && *display ? display : "(none)"));
   }
-  if (auto made = create_web_context(); !made.ok()) return made;
-  content_manager_ = create_content_manager();
 #ifdef ZELVO_TEST_SEAMS
+  // Up before anything else can fail, so that a test sees the failed start's window.
   seams_ = std::make_unique<TestSeams>(*this);
   if (auto started = seams_->start(); !started.ok()) return started;
+#endif
+  if (auto made = create_web_context(); !made.ok()) return made;
+  auto key = new_bridge_key();
+  if (!key.ok()) return fail(key.error());
+  bridge_key_ = std::move(key.value());
+  content_manager_ = create_content_manager();
+#ifdef ZELVO_TEST_SEAMS
+  seams_->content_manager_created();
 #endif
   return {};
 }
@@ -176,14 +186,15 @@ Result<void> GtkShell::create_web_context() {
   GText data_dir(g_build_filename(g_get_user_data_dir(), ctx.app_id.c_str(), nullptr));
   GText cache_dir(g_build_filename(g_get_user_cache_dir(), ctx.app_id.c_str(), nullptr));
   if (g_mkdir_with_parents(data_dir.get(), 0700) != 0)
-    return fail(std::string("cannot create the data folder ") + data_dir.get() + ": " + g_strerror(errno));
+    return fail(std::string("Der Datenordner „") + data_dir.get() +
+                "“ kann nicht angelegt werden: " + system_error_text(errno));
   if (!ctx.window.private_browsing && take_data_folder(data_dir.get()) == FolderUse::in_use) {
     // Another running program keeps its work here: this window's storage
     // lives in a folder of its own for this run, so neither overwrites the
     // other's autosaved work.
     GErrorHolder failure;
     GText run_dir(g_dir_make_tmp("zelvo-builder-XXXXXX", failure.out()));
-    if (!run_dir) return fail("cannot create a data folder for this window: " + failure.message());
+    if (!run_dir) return fail("Für dieses Fenster kann kein eigener Datenordner angelegt werden: " + failure.message());
     run_data_dir_ = run_dir.get();
     data_dir.reset(g_build_filename(run_data_dir_.c_str(), "data", nullptr));
     cache_dir.reset(g_build_filename(run_data_dir_.c_str(), "cache", nullptr));
@@ -191,6 +202,7 @@ Result<void> GtkShell::create_web_context() {
     // Ended by a signal, the program still removes the folder.
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, quit_on_signal, nullptr);
   }
+  storage_dir_ = data_dir.get();
   if (ctx.window.private_browsing) {
     data_manager_ = webkit_website_data_manager_new_ephemeral();
   } else {
@@ -218,7 +230,7 @@ WebKitUserContentManager* GtkShell::create_content_manager() {
           "(function () { var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.") +
       kHandlerName + "; return h ? h.postMessage.bind(h) : null; })()";
   for (const std::string& source :
-       {core_interface_script(post), dialog_interface_script(), updater_interface_script()}) {
+       {core_interface_script(post, bridge_key_), dialog_interface_script(), updater_interface_script()}) {
     const GOwned<WebKitUserScript, webkit_user_script_unref> script(
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr));
@@ -287,16 +299,21 @@ void GtkShell::create_window() {
                                                          ctx.icon.height, ctx.icon.width * 4));
     gtk_window_set_icon(window_, icon.get());
   }
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(web_view_));
+  crash_view_ = std::make_unique<CrashView>(GTK_WIDGET(web_view_), [this] { retry_after_crashes(); });
+  gtk_container_add(GTK_CONTAINER(window_), crash_view_->widget());
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
 }
 
 Result<void> GtkShell::run_impl() {
   create_window();
-  if (!window_ || !web_view_) return fail("the window or its web view could not be created");
+  if (!window_ || !web_view_) return fail("Das Fenster oder seine Webansicht kann nicht erstellt werden.");
 #ifdef ZELVO_TEST_SEAMS
   seams_->window_created();
 #endif
+  if (!context().window.private_browsing) {
+    autosave_watch_ = std::make_unique<AutosaveWatch>(web_view_, storage_dir_);
+    autosave_watch_->check_at_start();
+  }
   start_page();
   if (context().window.visible) gtk_widget_show_all(GTK_WIDGET(window_));
   gtk_widget_grab_focus(GTK_WIDGET(web_view_));
@@ -306,6 +323,7 @@ Result<void> GtkShell::run_impl() {
 }
 
 void GtkShell::window_destroyed() {
+  if (autosave_watch_) autosave_watch_->view_gone();
   window_ = nullptr;
   web_view_ = nullptr;
 }
@@ -364,8 +382,12 @@ void GtkShell::web_process_ended(WebKitWebProcessTerminationReason reason) {
   const gint64 now = g_get_monotonic_time();
   std::erase_if(restarts_, [now](gint64 at) { return now - at > kRestartWindowUs; });
   if (static_cast<int>(restarts_.size()) >= kMaxRestarts) {
-    g_printerr("zelvo-builder: the page's web process ended %d times within a minute; it is not started again\n",
-               kMaxRestarts + 1);
+    g_printerr(
+        "zelvo-builder: the page's web process ended %d times within a minute; it is not started again unless the "
+        "user asks\n",
+        kMaxRestarts + 1);
+    restart_pending_ = false;
+    crash_view_->show();
     return;
   }
   restarts_.push_back(now);
@@ -375,7 +397,15 @@ void GtkShell::web_process_ended(WebKitWebProcessTerminationReason reason) {
   start_page();
 }
 
+void GtkShell::retry_after_crashes() {
+  // The user's own request starts the count afresh: the limit holds per
+  // minute of automatic restarts, not for the rest of the run.
+  restarts_.clear();
+  start_page();
+}
+
 void GtkShell::page_loaded() {
+  if (autosave_watch_ && page_origin_ == context().origin) autosave_watch_->page_loaded();
   std::string notice;
   if (restart_pending_) notice = kRestartNotice;
   restart_pending_ = false;
@@ -418,16 +448,27 @@ void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* repl
   };
   Answer answer(std::move(sink));
 
-  Json call;
-  if (jsc_value_is_string(message)) {
-    const GText text(jsc_value_to_string(message));
-    call = Json::parse(text.get(), nullptr, false);
-  }
+  const std::string text = jsc_value_is_string(message) ? text_of(GText(jsc_value_to_string(message))) : "";
   // Only the program's own pages talk to the host. Navigation never leaves
   // the app origin, but the message handler exists in every page's world.
   if (page_origin_ != context().origin) {
     answer.reject("calls from " + (page_origin_.empty() ? std::string("this page") : page_origin_) +
                   " are not accepted");
+    return;
+  }
+  // And of those only the documents given the bridge: a same-origin blob:
+  // document has the handler but not the key.
+  const auto body = behind_bridge_key(text, bridge_key_);
+  if (!body) {
+    answer.reject("calls from a document without the host bridge are not accepted");
+    return;
+  }
+  Json call = Json::parse(*body, nullptr, false);
+  if (call.is_object() && call.contains("autosave")) {
+    const auto bytes = call.value("bytes", Json(0));
+    if (autosave_watch_ && call["autosave"] == "written")
+      autosave_watch_->page_wrote(bytes.is_number_unsigned() ? bytes.get<std::uintmax_t>() : 0);
+    answer.resolve(nullptr);
     return;
   }
   if (!call.is_object() || !call.contains("command") || !call["command"].is_string()) {
@@ -436,6 +477,11 @@ void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* repl
   }
   Json args = call.contains("args") ? std::move(call["args"]) : Json::object();
   handle_invoke(call["command"].get<std::string>(), std::move(args), std::move(answer), page_origin_);
+}
+
+void GtkShell::show_failed_start_impl(std::string_view detail) {
+  gtk::show_failed_start(
+      detail, [this](GtkWidget* dialog, const std::string& text) { dialog_shown(dialog, DialogKind::message, text); });
 }
 
 void GtkShell::dialog_shown(GtkWidget* dialog, DialogKind kind, const std::string& text) {

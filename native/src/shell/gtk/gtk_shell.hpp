@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "../shell.hpp"
+#include "autosave_watch.hpp"
+#include "crash_view.hpp"
 
 namespace zelvo::shell::gtk {
 
@@ -44,6 +46,7 @@ class GtkShell final : public Shell {
   Result<void> run_impl() override;
   void post_to_main_impl(std::function<void()> fn) override;
   std::unique_ptr<DialogFacility> create_dialog_facility_impl() override;
+  void show_failed_start_impl(std::string_view detail) override;
   bool window_command_impl(std::string_view group, std::string_view command, const Json& args, Answer& answer) override;
 
  private:
@@ -55,6 +58,8 @@ class GtkShell final : public Shell {
   // The page's web process ended without the program asking: the page is
   // loaded again, a few times a minute at most.
   void web_process_ended(WebKitWebProcessTerminationReason reason);
+  // The user asks for the page again after it stopped.
+  void retry_after_crashes();
   // Shows the notices this load owes the page in its notice line.
   void page_loaded();
   void remove_run_data();
@@ -69,6 +74,10 @@ class GtkShell final : public Shell {
   GtkWindow* window_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
   JSCContext* reply_context_ = nullptr;  // makes the replies' values; never released
+  std::string bridge_key_;               // see bridge_key.hpp
+  std::string storage_dir_;              // where the web view keeps the page's storage
+  std::unique_ptr<AutosaveWatch> autosave_watch_;
+  std::unique_ptr<CrashView> crash_view_;
   std::string page_origin_;
   // The folder of this run's page storage when another program holds the
   // data folder; removed when the window closes.

@@ -100,12 +100,16 @@ Result<void> TestSeams::start() {
                                                 G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, err.out());
   if (!ok) return fail(std::string("test socket ") + path + ": " + err.message());
   g_signal_connect(service_, "incoming", G_CALLBACK(on_incoming), this);
+  g_socket_service_start(service_);
+  return {};
+}
+
+void TestSeams::content_manager_created() {
+  if (!service_) return;
   WebKitUserContentManager* manager = shell_.content_manager();
   g_signal_connect(manager, (std::string("script-message-received::") + kEvalHandler).c_str(),
                    G_CALLBACK(on_eval_message), this);
   webkit_user_content_manager_register_script_message_handler(manager, kEvalHandler);
-  g_socket_service_start(service_);
-  return {};
 }
 
 void TestSeams::window_created() {
@@ -161,6 +165,42 @@ Json chooser_details(GtkWidget* widget) {
     details["currentName"] = owned(GText(gtk_file_chooser_get_current_name(chooser)));
   }
   return details;
+}
+
+}  // namespace
+
+namespace {
+
+// What the window shows of its own beside the page: the texts of its
+// visible labels and buttons, in the order of the widget tree.
+void native_texts(GtkWidget* widget, Json& texts) {
+  if (!gtk_widget_get_mapped(widget) || WEBKIT_IS_WEB_VIEW(widget)) return;
+  if (GTK_IS_BUTTON(widget)) {
+    const gchar* label = gtk_button_get_label(GTK_BUTTON(widget));
+    if (label) texts.push_back({{"button", label}});
+    return;
+  }
+  if (GTK_IS_LABEL(widget)) {
+    texts.push_back({{"label", gtk_label_get_text(GTK_LABEL(widget))}});
+    return;
+  }
+  if (!GTK_IS_CONTAINER(widget)) return;
+  const GOwned<GList, g_list_free> children(gtk_container_get_children(GTK_CONTAINER(widget)));
+  for (GList* c = children.get(); c; c = c->next) native_texts(GTK_WIDGET(c->data), texts);
+}
+
+GtkWidget* visible_button(GtkWidget* widget, const std::string& label) {
+  if (!gtk_widget_get_mapped(widget) || WEBKIT_IS_WEB_VIEW(widget)) return nullptr;
+  if (GTK_IS_BUTTON(widget)) {
+    const gchar* text = gtk_button_get_label(GTK_BUTTON(widget));
+    return text && label == text ? widget : nullptr;
+  }
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
+  const GOwned<GList, g_list_free> children(gtk_container_get_children(GTK_CONTAINER(widget)));
+  for (GList* c = children.get(); c; c = c->next) {
+    if (GtkWidget* found = visible_button(GTK_WIDGET(c->data), label)) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -313,6 +353,19 @@ void TestSeams::handle(const Json& request, std::function<void(Json)> reply) {
   if (op == "dialogs") return reply(dialog_list());
   if (op == "answer") {
     if (auto answered = answer_dialog(request); !answered.ok()) return refuse(answered.error());
+    return reply(Json{{"ok", true}});
+  }
+  if (op == "native") {
+    Json texts = Json::array();
+    if (shell_.window()) native_texts(GTK_WIDGET(shell_.window()), texts);
+    return reply(Json{{"ok", true}, {"texts", texts}});
+  }
+  if (op == "press") {
+    // A click on a button of the window's own, found by its label.
+    GtkWidget* button =
+        shell_.window() ? visible_button(GTK_WIDGET(shell_.window()), request.value("label", "")) : nullptr;
+    if (!button) return refuse("no such button");
+    gtk_button_clicked(GTK_BUTTON(button));
     return reply(Json{{"ok", true}});
   }
   if (op == "resize") {

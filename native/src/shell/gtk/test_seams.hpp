@@ -27,6 +27,8 @@ class TestSeams {
 
   // Listens when ZELVO_TEST_SOCKET is set; otherwise does nothing.
   Result<void> start();
+  // The page's content manager exists: page code can report back.
+  void content_manager_created();
   void window_created();
   void dialog_shown(GtkWidget* dialog, DialogKind kind, const std::string& text);
 
