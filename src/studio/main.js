@@ -71,7 +71,7 @@ function start() {
   // 17 whole texts of narrow fields as titles, the notice line's place
   installFieldTitles();
   installNoticePlace();
-  installFloatingSidebar();
+  installFloatingSidebar(showSection, showSection.current);
   // 18 a fresh start's overview, fitted into the map the panels leave free
   fitFreshView();
 }

@@ -3,8 +3,12 @@
 // the styles move the map's panels beside it. Its coming and going changes
 // the map's free part without changing the map's size: an overview on the
 // screen is fitted anew into the part that is free now; a view the user
-// zoomed to stays where it is.
+// zoomed to stays where it is. The map left beside the sidebar is too
+// small to share with the table as well: there the one gives way to the
+// other, the sidebar folding away when the table opens and the table
+// closing when the sidebar comes back.
 import { $, clickId, watch } from "../dom.js";
+import { onSignal, isTableOpen } from "../engine-signals.js";
 
 const NARROW = "(max-width: 650px)";
 
@@ -18,7 +22,8 @@ function showsOverview(map) {
   return b.x >= vb.x && b.y >= vb.y && b.x + b.width <= vb.x + vb.width && b.y + b.height <= vb.y + vb.height;
 }
 
-export function installFloatingSidebar() {
+/** `showSection` folds the sidebar away for the table (the rail's switch). */
+export function installFloatingSidebar(showSection, currentSection) {
   const sidebar = $("sidebar");
   const wrap = $("mapwrap");
   const map = $("map");
@@ -46,7 +51,15 @@ export function installFloatingSidebar() {
     open = now;
     // The view is read before the styles move the panels: the new free
     // part counts from the next frame on.
+    if (open && narrow.matches && isTableOpen()) clickId("tbTable");
     const overview = narrow.matches && showsOverview(map);
     if (overview) requestAnimationFrame(() => clickId("tbFit"));
+  });
+  let tableOpen = isTableOpen();
+  onSignal("tableOpen", () => {
+    const now = isTableOpen();
+    if (now === tableOpen) return;
+    tableOpen = now;
+    if (now && narrow.matches && open) showSection(currentSection(), true);
   });
 }
