@@ -5,6 +5,7 @@
 // screen and in the SVG and PNG exports.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { until, chooseMode } from "./steps.js";
 import { startSuite, checkClean } from "./harness.js";
 import { setField, makeTerritory } from "./actions.js";
 
@@ -13,14 +14,6 @@ before(async () => {
   suite = await startSuite();
 });
 after(() => suite?.close());
-
-async function until(page, what, fn, arg) {
-  try {
-    await page.waitForFunction(fn, arg, { timeout: 10000 });
-  } catch (e) {
-    throw new Error(`waited in vain for ${what}: ${e.message.split("\n")[0]}`);
-  }
-}
 
 const OWN = ["#e6194b", "#3cb44b", "#911eb4"];
 
@@ -39,13 +32,6 @@ async function fixture(page) {
   }, keys);
   await until(page, "the legend of three territories", () => document.querySelectorAll("#studioAreaLegend button .dot").length === 3);
 }
-
-const chooseMode = (page, mode) =>
-  page.evaluate((mode) => {
-    const r = document.querySelector(`input[name=fm][value=${mode}]`);
-    r.checked = true;
-    r.dispatchEvent(new Event("change", { bubbles: true }));
-  }, mode);
 
 /** Per territory in list order: the legend dot's colour and the fill the map paints its shape with, both as #rrggbb. */
 const dotsAndFills = (page) =>

@@ -4,6 +4,7 @@
 // name field makes the territory.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { until } from "./steps.js";
 import { startSuite, checkClean } from "./harness.js";
 import { makeTerritory } from "./actions.js";
 
@@ -12,14 +13,6 @@ before(async () => {
   suite = await startSuite();
 });
 after(() => suite?.close());
-
-async function until(page, what, fn, arg) {
-  try {
-    await page.waitForFunction(fn, arg, { timeout: 10000 });
-  } catch (e) {
-    throw new Error(`waited in vain for ${what}: ${e.message.split("\n")[0]}`);
-  }
-}
 
 /**
  * A point on the map well inside the shape `key`: the shape is under the

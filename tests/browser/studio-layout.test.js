@@ -10,6 +10,7 @@
 // gestures; and "Neustart" returns to the studio's fresh start.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { until } from "./steps.js";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId, setField, tick } from "./actions.js";
 import { groups } from "./expect.js";
@@ -21,15 +22,6 @@ before(async () => {
   raw = builtRaw();
 });
 after(() => suite?.close());
-
-/** Waits until `fn(arg)` holds in the page; the failure names what it waited for. */
-async function until(page, what, fn, arg) {
-  try {
-    await page.waitForFunction(fn, arg, { timeout: 10000 });
-  } catch (e) {
-    throw new Error(`waited in vain for ${what}: ${e.message.split("\n")[0]}`);
-  }
-}
 
 const hideNotice = (page) => page.evaluate(() => document.getElementById("toast").classList.remove("show"));
 
@@ -187,6 +179,15 @@ async function layoutProblems(page, where) {
     return s.scrollWidth <= s.clientWidth && s.scrollHeight <= s.clientHeight;
   });
   if (!status) problems.push("the status bar is cut");
+  const labels = await page.evaluate(() => [...document.querySelectorAll("#map .soLbls text")]
+    .filter((t) => getComputedStyle(t).visibility !== "hidden")
+    .map((t) => {
+      const r = t.getBoundingClientRect();
+      return { text: t.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    }));
+  for (let i = 0; i < labels.length; i++) for (let j = i + 1; j < labels.length; j++) {
+    if (overlap(labels[i], labels[j])) problems.push(`the site labels "${labels[i].text}" and "${labels[j].text}" run into each other`);
+  }
   const legend = await siteLegendShown(page);
   if (legend !== "ok" && legend !== "hidden") problems.push(`the site legend shows ${legend}`);
   problems.push(...(await cutTexts(page)));

@@ -37,8 +37,8 @@ export function installFloatingSidebar(showSection, currentSection) {
       return;
     }
     const r = wrap.getBoundingClientRect();
-    sidebar.style.top = `${Math.round(r.top)}px`;
-    sidebar.style.height = `${Math.round(r.height)}px`;
+    sidebar.style.top = `${r.top}px`;
+    sidebar.style.height = `${r.height}px`;
   }
   new ResizeObserver(fitToMapArea).observe(wrap);
   narrow.addEventListener("change", fitToMapArea);
