@@ -27,6 +27,19 @@ export const SIGNALS = {
   notice: { ids: ["toast"], options: { ...CLASS, ...TEXT } },
 };
 
+/**
+ * The map's group of territory shapes: the engine paints each shape's fill
+ * into its `fill` attribute (none: the background's neutral fill, given by
+ * the map's `data-bg`).
+ */
+export const territoryShapes = () => document.querySelector("#map > .terr");
+
+/** Runs `fn` whenever the map paints its territory shapes anew or changes its background. */
+export function onTerritoryPaint(fn) {
+  watch(territoryShapes(), { childList: true, subtree: true, attributes: true, attributeFilter: ["fill"] }, fn);
+  watch($("map"), { attributes: true, attributeFilter: ["data-bg"] }, fn);
+}
+
 /** Runs `fn` on every change the signal carries; a node that is missing is passed over. */
 export function onSignal(name, fn) {
   for (const id of SIGNALS[name].ids) watch($(id), SIGNALS[name].options, fn);

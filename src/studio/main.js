@@ -24,6 +24,7 @@ import { buildUnifiedSearch } from "./search/unified-search.js";
 import { installFieldTitles } from "./field-titles.js";
 import { installNoticePlace } from "./map/notice-place.js";
 import { fitFreshView } from "./map/fresh-view.js";
+import { installFloatingSidebar } from "./map/floating-sidebar.js";
 
 function start() {
   // A deliverable's viewer gets no studio. Without the engine bridge the
@@ -70,6 +71,7 @@ function start() {
   // 17 whole texts of narrow fields as titles, the notice line's place
   installFieldTitles();
   installNoticePlace();
+  installFloatingSidebar(showSection, showSection.current);
   // 18 a fresh start's overview, fitted into the map the panels leave free
   fitFreshView();
 }

@@ -436,7 +436,8 @@ test("narrow windows: at 640 px the sidebar floats over a full-width map", async
     const sb = getComputedStyle($("sidebar"));
     return {
       rail: r("studioRail").width,
-      sidebar: [sb.position, r("sidebar").left, r("sidebar").top, r("sidebar").width, r("sidebar").height, sb.zIndex],
+      sidebar: [sb.position, r("sidebar").left, r("sidebar").top - r("mapwrap").top, r("sidebar").width, r("sidebar").bottom - r("mapwrap").bottom, sb.zIndex],
+      underToolbar: r("sidebar").top >= r("toolbar").bottom,
       main: [r("main").left, r("main").width],
       mapwrap: r("mapwrap").width,
       suche: r("suche").width,
@@ -445,8 +446,10 @@ test("narrow windows: at 640 px the sidebar floats over a full-width map", async
     };
   });
   assert.equal(seen.rail, 50);
-  // Under the tool bar, so that the search field and its list stay above it.
-  assert.deepEqual(seen.sidebar, ["absolute", 50, 55, 300, 645, "35"]);
+  // Over the map area alone: under the tool bar, so that the search field
+  // and its list stay above it, and above the status bar, which it leaves free.
+  assert.deepEqual(seen.sidebar, ["absolute", 50, 0, 300, 0, "35"]);
+  assert.equal(seen.underToolbar, true);
   assert.deepEqual(seen.main, [50, 590], "the map keeps the width beside the rail");
   assert.equal(seen.mapwrap, 590);
   assert.equal(seen.suche, 165);

@@ -1,11 +1,16 @@
-// The studio in use at the window sizes users have: a fit leaves every
-// unit of the overview clear of the floating panels, the status bar shows
-// all its fields, the notice line covers no control, the overlays keep
-// out of the selection bar and the table; texts on the dark background
-// stay readable in both themes; the tooltip gives way to gestures; and
-// "Neustart" returns to the studio's fresh start.
+// The studio in use at the window sizes users have, in the states a user
+// brings about (nothing selected, 40 units selected, a group of five sites
+// with its legend, the value gradient, the table open), each also with the
+// table open, and at 650 px with the sidebar shown, closed and shown again:
+// a fit leaves every unit of the overview clear of the floating panels,
+// the panels keep clear of each other, the map keeps a usable height, the
+// status bar shows all its fields, the notice line covers no control, and
+// no text is cut without its whole form at hand. Also: texts on the dark
+// background stay readable in both themes; the tooltip gives way to
+// gestures; and "Neustart" returns to the studio's fresh start.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { until } from "./steps.js";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId, setField, tick } from "./actions.js";
 import { groups } from "./expect.js";
@@ -18,112 +23,234 @@ before(async () => {
 });
 after(() => suite?.close());
 
-const frame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+const hideNotice = (page) => page.evaluate(() => document.getElementById("toast").classList.remove("show"));
 
-async function overviewWithSelection(page) {
-  await setField(page, "selBasis", "plz2");
-  // The overview fitted before anything is selected.
-  await page.evaluate(() => fitView());
-  // A selection across the three countries, so that the bar shows its
-  // inhabitants figure with the longer "DE-Einw.".
-  await page.evaluate(() => {
-    const units = zelvoStudioBridge.units();
-    const keys = ["D", "A", "C"].flatMap((c) => units.filter((u) => u.key.startsWith(c)).slice(0, 12).map((u) => u.key));
-    zelvoStudioBridge.selectKeys(keys, "replace");
-  });
-  await page.waitForFunction(() => !document.getElementById("studioSelection").hidden);
-  await frame(page);
-  // The bar that came with the selection covers none of it.
-  const before = await coveredUnits(page);
-  // A site, so that the site legend is open too.
-  await page.evaluate(() => {
-    document.getElementById("soPlz").value = "10115";
-    document.getElementById("soName").value = "Berlin Mitte";
-    document.getElementById("btnSoAdd").click();
-  });
-  await page.waitForFunction(() => !document.getElementById("ovLegend").hidden);
-  // The notice of the new site passes by; the panels stay.
-  await page.evaluate(() => document.getElementById("toast").classList.remove("show"));
-  await frame(page);
-  await page.evaluate(() => fitView());
-  await frame(page);
-  return before;
+/** The overview fitted into the map the panels leave free, and its new view box. */
+const fitOverview = (page) => page.evaluate(() => {
+  fitView();
+  return document.getElementById("map").getAttribute("viewBox");
+});
+
+// The five states, each made as a user makes it and ready when it shows.
+const SITES = [["10115", "Berlin Mitte"], ["20095", "Hamburg Zentrum"], ["80331", "München Altstadt"], ["50667", "Köln Dom"], ["60311", "Frankfurt Römer"]];
+const STATES = {
+  "nothing selected": async () => {},
+  "40 units selected": async (page) => {
+    // Units across the three countries, so that the bar shows the longer "DE-Einw.".
+    await page.evaluate(() => {
+      const units = zelvoStudioBridge.units();
+      const keys = ["D", "A", "C"].flatMap((c, i) => units.filter((u) => u.key.startsWith(c)).slice(0, [30, 6, 4][i]).map((u) => u.key));
+      zelvoStudioBridge.selectKeys(keys, "replace");
+    });
+    await until(page, "the selection bar", () => !document.getElementById("studioSelection").hidden);
+  },
+  "a group of 5 sites with its legend": async (page, sites = SITES) => {
+    await page.evaluate((sites) => {
+      for (const [plz, name] of sites) {
+        document.getElementById("soPlz").value = plz;
+        document.getElementById("soName").value = name;
+        document.getElementById("btnSoAdd").click();
+      }
+    }, sites);
+    await until(page, "the site legend with its five sites", () => !document.getElementById("ovLegend").hidden && zelvoStudioBridge.capture().state.orte.length === 5);
+  },
+  "the value gradient": async (page) => {
+    // Values on every unit and on two of three territories, as pasted values give them.
+    await page.evaluate(() => {
+      const s = zelvoStudioBridge.capture().state;
+      zelvoStudioBridge.units().forEach((u, i) => (s.flaechen[u.key] = { wert: (i * 37) % 100, beschreibung: "", farbe: "" }));
+      applyState(s);
+      const units = zelvoStudioBridge.units().filter((u) => u.key.startsWith("D"));
+      s.gebiete = [["Nord", units.slice(0, 8), 80], ["Mitte", units.slice(20, 26), null], ["Süd", units.slice(-6), 15]].map(([name, us, wert], i) => ({
+        id: i + 1, name, plzs: us.flatMap((u) => zelvoStudioBridge.unitPlzs(u.key)), farbe: ["#e6194b", "#3cb44b", "#ffe119"][i],
+      }));
+      s.farbmodus = "verlauf";
+      applyState(s);
+    });
+    await until(page, "the gradient legend", () => !document.getElementById("ovGrad").hidden);
+  },
+  "the table open": (page) => openTable(page),
+};
+
+async function openTable(page) {
+  await clickId(page, "tbTable");
+  await until(page, "the table view", () => document.getElementById("tablewrap").classList.contains("open"));
 }
 
-/** Units whose bounding-box centre does not reach the map, each with what it reaches instead. */
+/** Unit and territory shapes whose bounding-box centre does not reach the map, each with what it reaches instead. */
 const coveredUnits = (page) =>
   page.evaluate(() => {
     const map = document.getElementById("map");
     const out = [];
-    const paths = map.querySelectorAll(".units path[data-k]");
+    const paths = map.querySelectorAll(".units path[data-k], .terr path[data-k]");
+    let top = Infinity, bottom = -Infinity;
     for (const p of paths) {
       const r = p.getBoundingClientRect();
+      top = Math.min(top, r.top);
+      bottom = Math.max(bottom, r.bottom);
       const x = r.left + r.width / 2, y = r.top + r.height / 2;
       const hit = document.elementFromPoint(x, y);
-      if (!hit || !map.contains(hit)) out.push(`${p.getAttribute("data-k")} under ${hit ? hit.id || hit.className || hit.localName : "nothing (outside the window)"}`);
+      if (!hit || !map.contains(hit)) out.push(`${p.getAttribute("data-k")} under ${hit ? hit.closest("[id]")?.id || hit.className || hit.localName : "nothing (outside the window)"}`);
     }
-    return { drawn: paths.length, covered: out };
+    return { drawn: map.querySelectorAll(".units path[data-k]").length, covered: out, height: bottom - top };
   });
 
+// The panels over the map, and the floating sidebar.
+const PANELS = ["studioMapControls", "studioSelection", "studioTools", "studioAreaLegend", "zoomBtns", "ovScale", "ovGrad", "ovCluster", "ovLegend"];
+
+/** Boxes of the elements shown (null for one not shown). */
 const boxes = (page, ids) =>
   page.evaluate((ids) => Object.fromEntries(ids.map((id) => {
     const n = document.getElementById(id);
-    if (!n || !n.getClientRects().length) return [id, null];
+    if (!n || !n.getClientRects().length || n.hidden || getComputedStyle(n).visibility === "hidden") return [id, null];
     const r = n.getBoundingClientRect();
     return [id, { left: r.left, top: r.top, right: r.right, bottom: r.bottom }];
   })), ids);
 
-const overlap = (a, b) => !!a && !!b && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const overlap = (a, b) => !!a && !!b && a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+
+/** Texts cut without their whole form at hand: placeholders of fields shown, the selection count. */
+const cutTexts = (page) =>
+  page.evaluate(() => {
+    const ctx = document.createElement("canvas").getContext("2d");
+    const need = (el, text) => {
+      const cs = getComputedStyle(el);
+      ctx.font = `${cs.fontWeight} ${cs.fontSize} ${cs.fontFamily}`;
+      return ctx.measureText(text).width;
+    };
+    const out = [];
+    for (const f of document.querySelectorAll("input[type=text]")) {
+      if (!f.placeholder || !f.getClientRects().length || f.closest("[hidden], dialog:not([open])")) continue;
+      const cs = getComputedStyle(f);
+      if (cs.visibility === "hidden") continue;
+      const room = f.clientWidth - parseFloat(cs.paddingLeft) - parseFloat(cs.paddingRight);
+      if (need(f, f.placeholder) > room + 0.5 && f.title !== f.placeholder) out.push(`${f.id}: "${f.placeholder}" needs ${Math.ceil(need(f, f.placeholder))} px of ${Math.floor(room)}`);
+    }
+    const count = document.querySelector("#studioSelection:not([hidden]) .selection-count");
+    if (count) {
+      const next = count.nextElementSibling.getBoundingClientRect();
+      const box = count.getBoundingClientRect();
+      if (count.scrollWidth > count.clientWidth + 0.5 || (next.top < box.bottom && next.left < box.left + need(count, count.textContent) - 0.5)) {
+        out.push(`selection count "${count.textContent}" runs under the field beside it`);
+      }
+    }
+    return out;
+  });
+
+/** The site legend shows its rows, or scrolls to them. */
+const siteLegendShown = (page) =>
+  page.evaluate(() => {
+    const box = document.getElementById("ovLegend");
+    if (box.hidden) return "hidden";
+    const rows = [...box.querySelectorAll(".li")];
+    const b = box.getBoundingClientRect();
+    const shown = rows.filter((r) => r.getBoundingClientRect().bottom <= b.bottom + 0.5).length;
+    const scrolls = box.scrollHeight > box.clientHeight && getComputedStyle(box).overflowY !== "visible";
+    return shown === rows.length || (shown >= 1 && scrolls) ? "ok" : `${shown} of ${rows.length} rows in ${Math.round(b.height)} px`;
+  });
+
+/** Every problem of the present layout, as texts; the overview fitted first. */
+async function layoutProblems(page, where) {
+  await hideNotice(page);
+  await fitOverview(page);
+  const problems = [];
+  const units = await coveredUnits(page);
+  // Territories take their units off the base map.
+  const inTerritories = new Set(await page.evaluate(() => zelvoStudioBridge.capture().state.gebiete.flatMap((t) => t.plzs)));
+  const own = [...groups(raw, "plz2").values()].filter((keys) => keys.some((k) => !inTerritories.has(k))).length;
+  if (units.drawn !== own) problems.push(`${units.drawn} units drawn, ${own} expected`);
+  if (units.covered.length) problems.push(`${units.covered.length} units under panels: ${units.covered.slice(0, 5).join(", ")}`);
+  const b = await boxes(page, [...PANELS, "mapwrap", "sidebar", "statusbar", "tablewrap"]);
+  const floating = await page.evaluate(() => getComputedStyle(document.getElementById("sidebar")).position === "absolute");
+  const over = [...PANELS, ...(floating ? ["sidebar"] : [])];
+  for (let i = 0; i < over.length; i++) for (let j = i + 1; j < over.length; j++) {
+    if (overlap(b[over[i]], b[over[j]])) problems.push(`${over[i]} and ${over[j]} overlap`);
+  }
+  for (const id of PANELS) {
+    const r = b[id];
+    if (r && (r.top < b.mapwrap.top - 0.5 || r.bottom > b.mapwrap.bottom + 0.5 || r.left < b.mapwrap.left - 0.5 || r.right > b.mapwrap.right + 0.5)) problems.push(`${id} reaches out of the map area`);
+  }
+  if (floating && b.sidebar) for (const id of ["statusbar", "tablewrap"]) if (overlap(b.sidebar, b[id])) problems.push(`the sidebar covers ${id}`);
+  const mapHeight = b.mapwrap.bottom - b.mapwrap.top;
+  if (mapHeight < 340) problems.push(`the map area is ${Math.round(mapHeight)} px high`);
+  if (units.height < 0.3 * mapHeight) problems.push(`the fitted overview is ${Math.round(units.height)} px high in a map area of ${Math.round(mapHeight)} px`);
+  const status = await page.evaluate(() => {
+    const s = document.getElementById("statusbar");
+    return s.scrollWidth <= s.clientWidth && s.scrollHeight <= s.clientHeight;
+  });
+  if (!status) problems.push("the status bar is cut");
+  const labels = await page.evaluate(() => [...document.querySelectorAll("#map .soLbls text")]
+    .filter((t) => getComputedStyle(t).visibility !== "hidden")
+    .map((t) => {
+      const r = t.getBoundingClientRect();
+      return { text: t.textContent, left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    }));
+  for (let i = 0; i < labels.length; i++) for (let j = i + 1; j < labels.length; j++) {
+    if (overlap(labels[i], labels[j])) problems.push(`the site labels "${labels[i].text}" and "${labels[j].text}" run into each other`);
+  }
+  const legend = await siteLegendShown(page);
+  if (legend !== "ok" && legend !== "hidden") problems.push(`the site legend shows ${legend}`);
+  problems.push(...(await cutTexts(page)));
+  return problems.map((p) => `${where}: ${p}`);
+}
 
 const SIZES = [[1440, 920], [1100, 700], [900, 700], [650, 800]];
 
 for (const [width, height] of SIZES) {
-  test(`${width}×${height}: the fitted overview, the status bar, the notice line and the overlays keep clear of each other`, async () => {
-    const page = await suite.open({ width, height });
-    const appeared = await overviewWithSelection(page);
-    assert.deepEqual(appeared.covered, [], "the selection bar appears where the fitted map left it room");
-
-    const { drawn, covered } = await coveredUnits(page);
-    assert.equal(drawn, groups(raw, "plz2").size, "every unit of the overview is drawn");
-    assert.deepEqual(covered, [], "no unit centre lies under a panel");
-
-    const status = await page.evaluate(() => {
-      const s = document.getElementById("statusbar");
-      return [s.scrollWidth, s.clientWidth, s.scrollHeight, s.clientHeight];
+  for (const [state, make] of Object.entries(STATES)) {
+    test(`${width}×${height}, ${state}: the fitted overview and the panels keep clear of each other, also with the table open${width <= 650 ? " and the sidebar closed and shown again" : ""}`, async () => {
+      const page = await suite.open({ width, height });
+      await make(page);
+      const problems = await layoutProblems(page, state);
+      if (width <= 650) {
+        // The sidebar lies over the map: closing and showing it again fits the overview anew.
+        for (const step of ["sidebar closed", "sidebar shown again"]) {
+          const view = await page.evaluate(() => document.getElementById("map").getAttribute("viewBox"));
+          await hideNotice(page);
+          await clickId(page, "studio-karte");
+          await until(page, `the overview fitted anew with the ${step}`, (view) => document.getElementById("map").getAttribute("viewBox") !== view, view);
+          const units = await coveredUnits(page);
+          if (units.covered.length) problems.push(`${state}, ${step}, before any fit of the test: ${units.covered.length} units under panels: ${units.covered.slice(0, 5).join(", ")}`);
+          problems.push(...(await layoutProblems(page, `${state}, ${step}`)));
+        }
+      }
+      if (state !== "the table open") {
+        await openTable(page);
+        if (width <= 650) await until(page, "the sidebar folded away for the table", () => document.getElementById("sidebar").classList.contains("studio-collapsed"));
+        problems.push(...(await layoutProblems(page, `${state}, table open`)));
+      }
+      if (width <= 650) {
+        // The sidebar back over the map closes the table again.
+        await clickId(page, "studio-karte");
+        await until(page, "the table closed for the sidebar", () => !document.getElementById("tablewrap").classList.contains("open"));
+        problems.push(...(await layoutProblems(page, `${state}, sidebar shown over the table`)));
+      }
+      assert.deepEqual(problems, []);
+      await checkClean(page);
     });
-    assert.equal(status[0], status[1], "the status bar is not cut at the side");
-    assert.equal(status[2], status[3], "nor at the foot");
+  }
+}
 
+test("the selection bar appears where the fitted map left it room, and the notice line covers none of the panels", async () => {
+  for (const [width, height] of SIZES) {
+    const page = await suite.open({ width, height });
+    await fitOverview(page);
+    await STATES["40 units selected"](page);
+    assert.deepEqual((await coveredUnits(page)).covered, [], `${width} px: the bar that came with the selection covers none of the overview`);
     // A long notice, as the restore notice is.
     await page.evaluate(() => globalThis.k("Der letzte Arbeitsstand wurde wiederhergestellt. „Neustart“ setzt alles zurück."));
-    await frame(page);
-    const b = await boxes(page, ["toast", "studioTools", "studioSelection", "ovScale", "ovLegend"]);
-    assert.ok(b.toast, "the notice shows");
-    assert.ok(!overlap(b.toast, b.studioTools), `notice over the tool group: ${JSON.stringify(b)}`);
-    assert.ok(!overlap(b.toast, b.studioSelection), `notice over the selection bar: ${JSON.stringify(b)}`);
-    for (const id of ["ovScale", "ovLegend"]) assert.ok(!overlap(b[id], b.studioSelection), `${id} under the selection bar`);
-
-    // The table open: the overlays stay in the map area above it, the fit
-    // still keeps every unit clear of the panels.
-    await page.evaluate(() => document.getElementById("toast").classList.remove("show"));
-    await clickId(page, "tbTable");
-    await frame(page);
-    await page.evaluate(() => fitView());
-    await frame(page);
-    const t = await boxes(page, ["tablewrap", "mapwrap", "studioSelection", "ovScale", "ovLegend"]);
-    for (const id of ["ovScale", "ovLegend"]) {
-      assert.ok(!overlap(t[id], t.tablewrap) && !overlap(t[id], t.studioSelection), `${id} with the table open: ${JSON.stringify(t)}`);
-      assert.ok(t[id].top >= t.mapwrap.top && t[id].bottom <= t.mapwrap.bottom, `${id} inside the map area`);
-    }
-    if (height >= 800) assert.deepEqual((await coveredUnits(page)).covered, [], "with the table open");
+    await until(page, "the notice", () => document.getElementById("toast").classList.contains("show"));
+    const b = await boxes(page, ["toast", ...PANELS]);
+    for (const id of PANELS) assert.ok(!overlap(b.toast, b[id]), `${width} px: notice over ${id}: ${JSON.stringify(b)}`);
     await checkClean(page);
-  });
-}
+  }
+});
 
 test("the selection bar keeps one row from 1100 px on; its buttons keep their texts as titles", async () => {
   for (const width of [1440, 1100]) {
     const page = await suite.open({ width, height: 800 });
-    await overviewWithSelection(page);
+    await fitOverview(page);
+    await STATES["40 units selected"](page);
     const bar = await page.evaluate(() => {
       const bar = document.getElementById("studioSelection");
       const tops = new Set([...bar.children].map((c) => Math.round(c.getBoundingClientRect().top + c.getBoundingClientRect().height / 2)));
@@ -184,7 +311,7 @@ test("territory names in the list show at least 20 characters before the ellipsi
     document.getElementById("btnGebCreate").click();
   }, name);
   await clickId(page, "studio-gebiete");
-  await frame(page);
+  await until(page, "the territory list in its section", () => document.getElementById("panGebiete").classList.contains("studio-visible") && !!document.querySelector("#gebListe .gitem .nm"));
   const shown = await page.evaluate(() => {
     const nm = document.querySelector("#gebListe .gitem .nm");
     const ctx = document.createElement("canvas").getContext("2d");

@@ -46,5 +46,6 @@ export function createUnitDetailsDialog({ store, renderer, lookup }) {
     describe: (key) => describeUnit(key, store.state, renderer.base, lookup),
     apply: (key, fields) => store.commit(...unitFieldsChange(key, fields, store.state)),
     report: (m, e) => globalThis.k(m, e),
+    shapeOf: (key) => (renderer.isDrawn(key) ? renderer.pathOf(key) : undefined),
   });
 }

@@ -6,6 +6,19 @@ import { parseValue, formatNumber } from "../io/numbers.js";
 import { normaliseColour } from "../state/colours.js";
 import { $ } from "../../common/dom.js";
 import { UNIT_NOT_ON_MAP, VALUE_NOT_A_NUMBER } from "./texts.js";
+import { markAndPlace, unplace } from "./unit-dialog-place.js";
+
+// The item's name in the dialog's head, beside its title.
+function itemLabel() {
+  const title = $("dlgUnitTitle");
+  let label = title.parentElement.querySelector(".ditem");
+  if (!label) {
+    label = document.createElement("span");
+    label.className = "ditem";
+    title.after(label);
+  }
+  return label;
+}
 
 /**
  * @param {object} api
@@ -15,9 +28,17 @@ import { UNIT_NOT_ON_MAP, VALUE_NOT_A_NUMBER } from "./texts.js";
  * @param {(key: string, fields: {name: string, wert: number|null,
  *   beschreibung: string, farbe: string}) => void} api.apply
  * @param {(message: string, isError?: boolean) => void} api.report
+ * @param {(key: string) => Element | undefined} [api.shapeOf] the item's drawn shape
  */
-export function createUnitDialog({ describe, apply, report }) {
+export function createUnitDialog({ describe, apply, report, shapeOf = () => undefined }) {
   let openKey = null;
+  let unmark = null;
+
+  function release() {
+    unmark?.();
+    unmark = null;
+    unplace($("dlgUnit"));
+  }
 
   function open(key) {
     const item = describe(String(key ?? ""));
@@ -35,8 +56,14 @@ export function createUnitDialog({ describe, apply, report }) {
     $("duFarbeAuto").checked = !item.farbe && item.neutralAllowed;
     $("duFarbeAuto").disabled = !item.neutralAllowed;
     $("duInfo").textContent = item.info;
+    const label = itemLabel();
+    label.textContent = item.name ? `„${item.name}“` : "";
+    label.title = item.name;
     const dlg = $("dlgUnit");
+    release();
     if (!dlg.open) dlg.showModal();
+    const shape = shapeOf(openKey);
+    if (shape) unmark = markAndPlace(dlg, shape, shape.ownerSVGElement);
   }
 
   function ok() {
@@ -68,7 +95,9 @@ export function createUnitDialog({ describe, apply, report }) {
   // The close event comes a task later, maybe after the dialog was opened
   // again for another item, which must keep its item.
   $("dlgUnit").addEventListener("close", () => {
-    if (!$("dlgUnit").open) openKey = null;
+    if ($("dlgUnit").open) return;
+    openKey = null;
+    release();
   });
   return { open };
 }

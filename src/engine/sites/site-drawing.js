@@ -10,6 +10,7 @@
 import { unproject } from "../../geo/codec.js";
 import { symbolPath, symbolReach, sitePoint, radiusCircle } from "./site-geometry.js";
 import { SVG_NS } from "../../common/dom.js";
+import { labelSides } from "./site-label-layout.js";
 
 // Screen pixels per em of the sites' group, and the labels' size.
 const EM_PX = 10;
@@ -78,9 +79,10 @@ export function createSiteDrawing(engine, on) {
     const sym = el("g", { transform: `translate(${num(x)} ${num(y)})` });
     sym.append(box);
     let label = null;
+    const reach = symbolReach(group.symbol, group.groesse);
     if (labelText) {
       const lift = group.symbol === "pin" ? 1.7 * group.groesse : 0;
-      label = el("text", { x: num(x), y: num(y), dx: num((symbolReach(group.symbol, group.groesse) + 4) / LABEL_PX) + "em", dy: num(0.35 - lift / LABEL_PX) + "em" });
+      label = el("text", { x: num(x), y: num(y), dx: num((reach + 4) / LABEL_PX) + "em", dy: num(0.35 - lift / LABEL_PX) + "em" });
       label.textContent = labelText;
     }
     let circle = null;
@@ -88,7 +90,29 @@ export function createSiteDrawing(engine, on) {
       const [lon, lat] = site.lon !== null ? [site.lon, site.lat] : unproject(x, y);
       circle = el("path", { d: radiusCircle(lon, lat, site.radius).d, fill: group.farbe, "fill-opacity": "0.12", stroke: group.farbe, "stroke-opacity": "0.85", "stroke-width": "1.5", "vector-effect": "non-scaling-stroke" });
     }
-    return { site, group, x, y, sym, label, circle };
+    return { site, group, x, y, sym, label, circle, reach, side: "right", widthPx: 0 };
+  }
+
+  // ---- labels that would run into each other (site-label-layout.js) ----
+  function placeLabels() {
+    if (lblG.style.display === "none" || !scale) return;
+    const shown = [...drawn.values()].filter((e) => e.label);
+    for (const e of shown) {
+      // The width on the screen stays the same at every zoom: measured once.
+      if (!e.widthPx && e.label.isConnected) e.widthPx = e.label.getComputedTextLength() / scale;
+    }
+    const sides = labelSides(shown.map((e) => ({ x: e.x / scale, y: e.y / scale, w: e.widthPx, h: LABEL_PX * 1.2, reach: e.reach })));
+    shown.forEach((e, i) => {
+      const side = sides[i];
+      if (side === e.side) return;
+      e.side = side;
+      const dx = (e.reach + 4) / LABEL_PX;
+      e.label.setAttribute("dx", num(side === "left" ? -dx : dx) + "em");
+      if (side === "left") e.label.setAttribute("text-anchor", "end");
+      else e.label.removeAttribute("text-anchor");
+      if (side === "none") e.label.setAttribute("visibility", "hidden");
+      else e.label.removeAttribute("visibility");
+    });
   }
 
   /** Draws the sites of a map state; unchanged sites keep their elements. */
@@ -115,6 +139,7 @@ export function createSiteDrawing(engine, on) {
     sameChildren(lblG, labels);
     sameChildren(circlesG, circles);
     lblG.style.display = state.standortAnzeige.beschriftung ? "" : "none";
+    placeLabels();
   }
 
   // Puts the children into the order of `els` with as few moves as the
@@ -134,6 +159,7 @@ export function createSiteDrawing(engine, on) {
     if (unitsPerPx === scale) return;
     scale = unitsPerPx;
     top.setAttribute("font-size", num(EM_PX * scale));
+    placeLabels();
   }
 
   const idOf = (ev) => {

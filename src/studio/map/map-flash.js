@@ -33,7 +33,8 @@ export function currentState() {
   return askBridge("capture")?.state;
 }
 
-const areaPath = (id) => $("map")?.querySelector(`path[data-k="G:${attrValue(id)}"]`);
+/** The drawn shape of the territory with that id, if any. */
+export const areaPath = (id) => $("map")?.querySelector(`path[data-k="G:${attrValue(id)}"]`);
 const siteSymbol = (id) => $("map")?.querySelector(`.soSym[data-id="${attrValue(id)}"]`);
 
 /** Highlights what a row stands for: see `targetsFor`. */

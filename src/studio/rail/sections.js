@@ -26,7 +26,7 @@ export function nextRailState(state, key, toggle) {
 /** `showSection(key, toggle = true)` over the sidebar, its panels and the rail buttons. */
 export function createSectionSwitch() {
   let state = { current: "karte", collapsed: false };
-  return function showSection(key, toggle = true) {
+  function showSection(key, toggle = true) {
     if (!SECTIONS.some((s) => s.key === key)) return;
     state = nextRailState(state, key, toggle);
     const open = !state.collapsed;
@@ -45,5 +45,8 @@ export function createSectionSwitch() {
     }
     // The engine lays the map out for its new area on a window resize.
     requestAnimationFrame(() => window.dispatchEvent(new Event("resize")));
-  };
+  }
+  /** The section shown now (or folded away with the sidebar). */
+  showSection.current = () => state.current;
+  return showSection;
 }

@@ -40,6 +40,12 @@ export function buildSelectionBar(showSection) {
     const field = $("inpGebName");
     if (field) field.value = name.value;
   });
+  // Enter in the name field makes the territory, as the button beside it does.
+  name.addEventListener("keydown", (e) => {
+    if (e.key !== "Enter" || e.isComposing) return;
+    e.preventDefault();
+    act("btnGebCreate");
+  });
   colour.addEventListener("input", () => {
     const field = $("inpGebColor");
     if (field) field.value = colour.value;

@@ -7,7 +7,8 @@ const key = (k, mods = "") => ({ key: k, ctrlKey: mods.includes("c"), metaKey: m
 test("shortcuts outside fields", () => {
   for (const [e, want] of [
     [key("z", "c"), { kind: "undo" }],
-    [key("Z", "cs"), { kind: "undo" }],
+    [key("Z", "cs"), { kind: "redo" }],
+    [key("z", "ms"), { kind: "redo" }],
     [key("z", "m"), { kind: "undo" }],
     [key("y", "c"), { kind: "redo" }],
     [key("k", "c"), { kind: "search" }],
