@@ -54,17 +54,19 @@ const cellText = (v) => (v === null || v === undefined ? "" : String(v).trim());
  * candidates are tried in order, each against the headings in order; a
  * heading that an earlier field took is used again only when no other
  * heading fits, so "Gebietswert" and "Wert" give the territory and the
- * value each their own column.
+ * value each their own column. The postal-code column is never used again:
+ * "PLZ-Gebiet" holds codes, not territory names.
  */
 export function matchColumns(headings, fields) {
   const lower = headings.map((h) => cellText(h).toLowerCase());
   const taken = new Set();
   const columns = {};
+  const reusable = (i) => i !== columns.plz;
   for (const [field, candidates] of fields) {
     let found = -1;
     for (const pass of [false, true]) {
       for (const cand of candidates) {
-        found = lower.findIndex((h, i) => h.includes(cand) && (pass || !taken.has(i)));
+        found = lower.findIndex((h, i) => h.includes(cand) && (pass ? reusable(i) : !taken.has(i)));
         if (found >= 0) break;
       }
       if (found >= 0) break;

@@ -14,6 +14,9 @@ test("headings matched by candidates, candidate order before heading order", () 
     [["PLZ", "Gebietswert", "Wert"], { plz: 0, gebiet: 1, wert: 2, beschreibung: -1, farbe: -1 }],
     [["PLZ", "Gebietswert"], { plz: 0, gebiet: 1, wert: 1, beschreibung: -1, farbe: -1 }],
     [["ORT", "KUNDEN"], { plz: -1, gebiet: -1, wert: -1, beschreibung: -1, farbe: -1 }],
+    // the postal-code column is never the territory's too
+    [["PLZ-Gebiet", "Umsatz"], { plz: 0, gebiet: -1, wert: 1, beschreibung: -1, farbe: -1 }],
+    [["PLZ-Gebiet", "Gebiet", "Umsatz"], { plz: 0, gebiet: 1, wert: 2, beschreibung: -1, farbe: -1 }],
   ];
   for (const [headings, want] of cases) assert.deepEqual(cols(headings), want, headings.join());
   assert.deepEqual(cols(["Gruppenname", "Standortname", "PLZ", "Längengrad", "Breitengrad", "Umkreis km"], SITE_FIELDS), {

@@ -133,6 +133,13 @@ test("workbook dates as a German sheet shows them", () => {
     [45292, '"am "dd.mm.yyyy', "01.01.2024"],
     // month names and AM/PM: the German short date
     [46461, "mmmm yyyy", "15.03.2027"],
+    // "/" is the date separator of the format's locale: "." for German ones
+    [46461, "[$-407]DD/MM/YYYY", "15.03.2027"],
+    [46461, "[$-C07]DD/MM/YYYY", "15.03.2027"],
+    [46461, "[$-807]DD/MM/YY", "15.03.27"],
+    [46461, "[$-1407]D/M/YYYY", "15.3.2027"],
+    [46461.34375, "DD/MM/YYYY HH:MM", "15.03.2027 08:15"],
+    [46461, "[$-409]MM/DD/YYYY", "03/15/2027"],
     [46461.34375, "h:mm AM/PM", "15.03.2027"],
   ];
   for (const [serial, format, text] of cases) assert.equal(dateText(serial, format), text, format);
