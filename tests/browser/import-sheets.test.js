@@ -8,7 +8,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
-import { clickId, recordNotices } from "./actions.js";
+import { clickId, recordNotices, chooseMode, showImportPanel } from "./actions.js";
 
 const raw = builtRaw();
 let suite;
@@ -46,13 +46,7 @@ async function paste(page, text) {
 async function chooseFile(page, name, bytes) {
   const n = (await notes(page)).length;
   await clickId(page, "impTabKarte");
-  await page.evaluate(() => {
-    const panel = document.getElementById("panImport");
-    const rail = document.getElementById("studio-daten");
-    if (!rail) panel.open = true;
-    else if (!panel.classList.contains("studio-visible")) rail.click();
-  });
-  await page.locator("#dropzone").waitFor({ state: "visible" });
+  await showImportPanel(page);
   const chooser = page.waitForEvent("filechooser");
   await page.locator("#dropzone").click();
   await (await chooser).setFiles({ name, mimeType: "application/octet-stream", buffer: Buffer.from(bytes) });
@@ -151,12 +145,6 @@ test("the same cells pasted as Calc copies them", async () => {
 });
 
 // ---- territories at coarse base maps ----------------------------------------
-const chooseMode = (page, mode) =>
-  page.evaluate((mode) => {
-    const r = document.querySelector(`input[name="fm"][value="${mode}"]`);
-    r.checked = true;
-    r.dispatchEvent(new Event("change", { bubbles: true }));
-  }, mode);
 const fillOf = (page, key) => page.evaluate((key) => document.querySelector(`#map path[data-k="${key}"]`)?.getAttribute("fill") ?? null, key);
 const labelLines = (page, key) =>
   page.evaluate((key) => {
