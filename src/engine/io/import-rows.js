@@ -6,7 +6,7 @@
 import { read as readWorkbook } from "./xlsx-lib.js";
 import { decodeText } from "./decode.js";
 import { parseDelimited } from "./table.js";
-import { parseNumber, parseValue, readValueColumn, hasThousandsPoint, formatNumber } from "./numbers.js";
+import { parseNumber, parseValue, readValueColumn, formatNumber } from "./numbers.js";
 import { sheetRows } from "./sheet-cells.js";
 
 // Candidates per field, in order of priority, matched as lower-case parts
@@ -142,9 +142,8 @@ export function rowsFromCells(rows, kind) {
   const column = kind === "karte" ? readValueColumn(body.map((r) => cell(r, "wert"))) : null;
   const value = (i) => {
     const n = counted(column.values[i]);
-    const text = cell(body[i], "wert");
-    if (n !== null && column.thousands && hasThousandsPoint(text)) {
-      if (!tausenderpunkt++) tausenderBeispiel = `„${text.trim()}“ als ${formatNumber(n)}`;
+    if (n !== null && column.thousands && column.ambiguous[i]) {
+      if (!tausenderpunkt++) tausenderBeispiel = `„${cell(body[i], "wert").trim()}“ als ${formatNumber(n)}`;
     }
     return n;
   };

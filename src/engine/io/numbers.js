@@ -65,11 +65,14 @@ export function parseNumber(value) {
 const HEAD = /^([+\-\u2212])?\s*(€|EUR|CHF)?\s*([+\-\u2212])?\s*/;
 const TAIL_REVERSED = /^([-\u2212])?\s*(€|RUE|FHC|%)?\s*([-\u2212])?\s*/;
 const DIGITS = /^[\d.,](?:[\d.,'\u2019\s]*[\d.,])?$/;
+const PLAIN = /^[\d.,]+$/;
 const reversed = (text) => [...text].reverse().join("");
 
 /** A value text's parts: sign, digits, percent; null when it has another form. */
 function valueParts(text) {
   const t = text.trim();
+  // Most cells are digits alone.
+  if (PLAIN.test(t)) return { minus: false, digits: t, percent: false };
   const head = HEAD.exec(t);
   const tail = TAIL_REVERSED.exec(reversed(t.slice(head[0].length)));
   const digits = t.slice(head[0].length, t.length - tail[0].length);
@@ -98,7 +101,10 @@ const stripped = (digits) => digits.replace(SPACES, "");
 export function parseValue(value, thousands = true) {
   if (typeof value !== "string" || !value.trim()) return parseNumber(value);
   const parts = valueParts(value);
-  if (!parts) return undefined;
+  return parts ? valueOf(parts, thousands) : undefined;
+}
+
+function valueOf(parts, thousands) {
   const digits = stripped(parts.digits);
   const n = thousands && AMBIGUOUS_POINT.test(digits) ? Number(digits.replace(".", "")) : parseNumber(digits);
   if (n === undefined || n === null) return undefined;
@@ -115,8 +121,7 @@ export function hasThousandsPoint(value) {
 // A sign that a column writes the point as its decimal mark: apostrophe
 // grouping ("1'234.56", "1’234"), or a point that cannot group thousands
 // ("12.75", "0.125", "1,234.5").
-function showsDecimalPoint(value) {
-  const parts = typeof value === "string" ? valueParts(value) : null;
+function showsDecimalPoint(parts) {
   if (!parts) return false;
   if (APOSTROPHE_GROUP.test(parts.digits)) return true;
   const digits = stripped(parts.digits);
@@ -129,12 +134,16 @@ function showsDecimalPoint(value) {
  * A value column read by one rule: "1.500" is 1500 unless a cell of the
  * column shows the point as its decimal mark, then it is 1.5.
  * @param {unknown[]} cells
- * @returns {{values: (number|null|undefined)[], thousands: boolean}}
- *   values as parseValue; thousands: whether "1.500" read as 1500
+ * @returns {{values: (number|null|undefined)[], thousands: boolean,
+ *   ambiguous: boolean[]}} values as parseValue; thousands: whether
+ *   "1.500" read as 1500; ambiguous: per cell, whether it has that form
  */
 export function readValueColumn(cells) {
-  const thousands = !cells.some(showsDecimalPoint);
-  return { values: cells.map((c) => parseValue(c, thousands)), thousands };
+  const parts = cells.map((c) => (typeof c === "string" && c.trim() ? valueParts(c) : null));
+  const thousands = !parts.some(showsDecimalPoint);
+  const values = cells.map((c, i) => (parts[i] ? valueOf(parts[i], thousands) : typeof c === "string" && c.trim() ? undefined : parseNumber(c)));
+  const ambiguous = parts.map((p) => !!p && AMBIGUOUS_POINT.test(stripped(p.digits)));
+  return { values, thousands, ambiguous };
 }
 
 function splitOnce(text, at) {
