@@ -52,3 +52,22 @@ export async function makeTerritory(page, keys, name = "", colour = "#3d9be9") {
     { keys, name, colour },
   );
 }
+
+/** The colour mode's radio button: "einzel", "verlauf" or "cluster". */
+export const chooseMode = (page, mode) =>
+  page.evaluate((mode) => {
+    const r = document.querySelector(`input[name="fm"][value="${mode}"]`);
+    r.checked = true;
+    r.dispatchEvent(new Event("change", { bubbles: true }));
+  }, mode);
+
+/** The import panel in view; with the studio shell, its rail shows one section's panels at a time. */
+export async function showImportPanel(page) {
+  await page.evaluate(() => {
+    const panel = document.getElementById("panImport");
+    const rail = document.getElementById("studio-daten");
+    if (!rail) panel.open = true;
+    else if (!panel.classList.contains("studio-visible")) rail.click();
+  });
+  await page.locator("#dropzone").waitFor({ state: "visible" });
+}

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { read, utils, write } from "@e965/xlsx";
 import { unzipSync, strFromU8 } from "fflate";
 import { startSuite, checkClean, builtRaw } from "./harness.js";
-import { clickId, setField, recordNotices } from "./actions.js";
+import { clickId, setField, recordNotices, showImportPanel } from "./actions.js";
 
 const raw = builtRaw();
 let suite;
@@ -41,17 +41,6 @@ async function paste(page, text, tab = "impTabKarte") {
     document.getElementById("btnImport").click();
   }, { text, tab });
   return waitNote(page, before + 1);
-}
-
-// With the studio shell, its rail shows one section's panels at a time.
-async function showImportPanel(page) {
-  await page.evaluate(() => {
-    const panel = document.getElementById("panImport");
-    const rail = document.getElementById("studio-daten");
-    if (!rail) panel.open = true;
-    else if (!panel.classList.contains("studio-visible")) rail.click();
-  });
-  await page.locator("#dropzone").waitFor({ state: "visible" });
 }
 
 async function chooseFile(page, name, bytes, tab = "impTabKarte") {
@@ -404,7 +393,7 @@ test("a block copied from LibreOffice Calc (German) and the same list as Windows
     ["1010", "", "3", ""],
     [bare(C50), "", "-1.250", ""],
   ];
-  const want = `Import: 4 Zeilen übernommen · 1 neues Gebiet · 3 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500) · ${ambiguous}`;
+  const want = `Import: 4 Zeilen übernommen · 1 neues Gebiet · 2 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500) · ${ambiguous}`;
   const check = async (page, note) => {
     assert.deepEqual(note, { text: want, err: false });
     const s = await state(page);

@@ -6,7 +6,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { startSuite, checkClean } from "./harness.js";
-import { clickId, setField } from "./actions.js";
+import { clickId, setField, chooseMode } from "./actions.js";
 
 let suite;
 before(async () => (suite = await startSuite()));
@@ -40,12 +40,6 @@ function sameColour(actual, expectedRgb, what) {
   assert.ok(a.every((v, i) => Math.abs(v - expectedRgb[i]) <= 1), `${what}: ${actual} vs rgb(${expectedRgb})`);
 }
 
-const chooseMode = (page, mode) =>
-  page.evaluate((mode) => {
-    const r = document.querySelector(`input[name="fm"][value="${mode}"]`);
-    r.checked = true;
-    r.dispatchEvent(new Event("change", { bubbles: true }));
-  }, mode);
 const fills = (page) => page.evaluate(() => Object.fromEntries([...document.querySelectorAll("#map path[data-k]")].map((p) => [p.getAttribute("data-k"), p.getAttribute("fill")])));
 const state = (page) => page.evaluate(() => zelvoStudioBridge.capture().state);
 

@@ -74,11 +74,11 @@ export function installExportPanel(engine) {
     }
   });
   on("btnSvg", () => handOut(nameFor("btnSvg"), new Blob([mapDocument(engine).text], { type: "image/svg+xml" })));
-  on("btnCsvGeb", () => handOut(nameFor("btnCsvGeb"), new Blob([areaCsv(engine.state, currentUnits(engine), engine.lookup)], { type: CSV_TYPE })));
+  on("btnCsvGeb", () => handOut(nameFor("btnCsvGeb"), new Blob([areaCsv(engine.state, currentUnits(engine), engine.lookup, engine.base)], { type: CSV_TYPE })));
   on("btnCsvSo", () => handOut(nameFor("btnCsvSo"), new Blob([sitesCsv(engine.state)], { type: CSV_TYPE })));
   on("btnSave", () => handOut(nameFor("btnSave"), new Blob([projectFileText(engine.state)], { type: "application/json" })));
   on("btnVorlage", () => handOut(TEMPLATE_FILE_NAME, new Blob([emptyTemplate()], { type: XLSX_TYPE })));
-  on("btnVorlageIst", () => handOut(nameFor("btnVorlageIst"), new Blob([filledTemplate(engine.state, currentUnits(engine))], { type: XLSX_TYPE })));
+  on("btnVorlageIst", () => handOut(nameFor("btnVorlageIst"), new Blob([filledTemplate(engine.state, currentUnits(engine), engine.base)], { type: XLSX_TYPE })));
   $("btnPrint").addEventListener("click", () => G.print());
 
   $("btnLoad").addEventListener("click", () => $("loadFile").click());

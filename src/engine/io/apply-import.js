@@ -6,9 +6,10 @@
 // of the current base map ("01" on the two-digit map, as "D01"), names the
 // target. The target's value is replaced by the sum of the import's values
 // for it (cells left empty keep what is there); a description or valid
-// colour replaces the old one. A bare four-digit code that Austria and
-// Switzerland both have ("1010") is taken by neither: the notice names it
-// with both written forms. A territory name creates that territory or
+// colour replaces the old one. Bare four-digit codes are read by one rule
+// for the whole column (postal-column.js), which the notice names; a code
+// that the column leaves open ("1010", Vienna and Lausanne) is taken by
+// none: the notice names it with its written forms. A territory name creates that territory or
 // extends the one of that name (any case); the row's colour then colours
 // the territory. A postal code named for two territories in one import
 // stays with the first; against territories already on the map the import
@@ -23,6 +24,7 @@ import { normaliseColour } from "../state/colours.js";
 import { createTerritory, addToTerritory, updateTerritory, territoryByName, territoryIdOfKey, nameKey } from "../state/territories.js";
 import { ensureGroup, addSite, updateSite } from "../state/sites.js";
 import { copyDict } from "../state/dict.js";
+import { postalColumnReading, placeBareFour, isBareFour } from "./postal-column.js";
 
 const EXAMPLES = 5;
 
@@ -39,6 +41,9 @@ function emptyCounts() {
     mehrdeutigBeispiele: [],
     tausenderpunkt: 0,
     tausenderBeispiel: "",
+    lesart: null,
+    lesartZeilen: 0,
+    lesartBeispiel: "",
     konflikte: 0,
     verschoben: 0,
     gebieteNeu: 0,
@@ -54,24 +59,35 @@ function notFound(counts, text) {
   if (counts.beispiele.length < EXAMPLES && !counts.beispiele.includes(text)) counts.beispiele.push(text);
 }
 
-/** A code that toPostalKey could not place: not found, or one of several countries'. */
-function unplaced(counts, text, hasPlz) {
-  const forms = ambiguousForms(text, hasPlz);
+/** A code that could not be placed: not found, or one of several countries'. */
+function unplaced(counts, text, forms) {
   if (!forms) {
     notFound(counts, text);
     return;
   }
   counts.mehrdeutig++;
-  const example = `${text}: ${forms.join(" oder ")}`;
+  const example = `${text}: ${forms.map(plzDisplay).join(" oder ")}`;
   if (counts.mehrdeutigBeispiele.length < EXAMPLES && !counts.mehrdeutigBeispiele.includes(example)) counts.mehrdeutigBeispiele.push(example);
 }
 
-// The written forms of a bare code that several countries have.
-function ambiguousForms(text, hasPlz) {
-  if (toPostalKey(text, hasPlz).error !== "mehrdeutig") return null;
-  const digits = text.replace(/\D/g, "");
-  return ["A" + digits, "C" + digits].filter(hasPlz).map(plzDisplay);
+/** Reads the column's codes: a function from a code to its postal key or forms. */
+function columnPlacer(texts, lookup, counts) {
+  const reading = postalColumnReading(texts, lookup);
+  return (text) => {
+    if (!isBareFour(text)) {
+      const r = toPostalKey(text, lookup.hasPlz);
+      return r.key ? { key: r.key } : null;
+    }
+    const placed = placeBareFour(text, reading, lookup);
+    if (placed?.key && reading && (placed.unit || placed.key[0] === reading)) {
+      counts.lesart = reading;
+      if (!counts.lesartZeilen++) counts.lesartBeispiel = `„${text}“ als ${placed.unit ? "PLZ " + text : plzDisplay(placed.key)}`;
+    }
+    return placed;
+  };
 }
+
+const codeTexts = (rows) => rows.map((r) => String(r.plz ?? "").trim()).filter(Boolean);
 
 /**
  * @param {object} state the map state
@@ -93,17 +109,24 @@ export function applyImport(state, imported, lookup) {
   return { state: next, counts };
 }
 
-function resolveTarget(text, state, lookup) {
+// A unit of the base map, a territory, or a postal key; a bare four-digit
+// code as the column's reading places it.
+function resolveTarget(text, state, lookup, place) {
   const tid = territoryIdOfKey(text);
   if (tid !== null) return state.gebiete.some((t) => t.id === tid) ? { key: text, territory: tid } : null;
-  const unit = [text, /^\d+$/.test(text) ? "D" + text : null].find((k) => k && lookup.hasUnit?.(k));
-  if (unit) return { key: unit, plzs: lookup.unitPlzs?.(unit) ?? [] };
-  const r = toPostalKey(text, lookup.hasPlz);
-  return r.key ? { key: r.key, plzs: [r.key] } : null;
+  const unitOf = (key) => ({ key, plzs: lookup.unitPlzs?.(key) ?? [] });
+  if (!isBareFour(text)) {
+    const unit = [text, /^\d+$/.test(text) ? "D" + text : null].find((k) => k && lookup.hasUnit?.(k));
+    if (unit) return unitOf(unit);
+  }
+  const placed = place(text);
+  if (!placed?.key) return placed;
+  return placed.unit ? unitOf(placed.key) : { key: placed.key, plzs: [placed.key] };
 }
 
 function applyMapRows(state, rows, lookup, counts) {
   counts.zeilen += rows.length;
+  const place = columnPlacer(codeTexts(rows), lookup, counts);
   const targets = new Map(); // key -> {wert, beschreibung, farbe, plzs, territory}
   const nameOf = new Map(); // postal key -> territory name key (first wins)
   const territoriesWanted = new Map(); // name key -> {name, plzs: Set, farbe}
@@ -113,9 +136,9 @@ function applyMapRows(state, rows, lookup, counts) {
       counts.ohnePlz++;
       continue;
     }
-    const target = resolveTarget(text, state, lookup);
-    if (!target) {
-      unplaced(counts, text, lookup.hasPlz);
+    const target = resolveTarget(text, state, lookup, place);
+    if (!target?.key) {
+      unplaced(counts, text, target?.forms);
       continue;
     }
     counts.uebernommen++;
@@ -205,14 +228,16 @@ function applySiteRows(state, rows, lookup, counts) {
     const id = siteIdentity(s.g, s.name, s.plz);
     if (!existing.has(id)) existing.set(id, s.id);
   }
+  // Sites name postal codes, never units of the map.
+  const place = columnPlacer(codeTexts(rows), { hasPlz: lookup.hasPlz }, counts);
   let next = state;
   for (const row of rows) {
     const plzText = String(row.plz ?? "").trim();
     let plzKey = "";
     if (plzText) {
-      const r = toPostalKey(plzText, lookup.hasPlz);
-      if (r.key) plzKey = r.key;
-      else unplaced(counts, plzText, lookup.hasPlz);
+      const r = place(plzText);
+      if (r?.key) plzKey = r.key;
+      else unplaced(counts, plzText, r?.forms);
     }
     const coords = validCoordinates(row);
     if (!plzKey && !coords) {

@@ -95,10 +95,21 @@ test("the notices the engine shows", () => {
     ["PLZ\tWert\n99999\t1\n12\t2\nABC\t3\n", "Keine verwertbare Zeile gefunden. · 3 PLZ nicht gefunden (99999, 12, ABC)", true],
     ["PLZ\tWert\n", "Keine verwertbare Zeile gefunden.", true],
     ["PLZ\tFarbe\n10115\tblau\n", "Import: 1 Zeile übernommen · 1 ungültige Farbe ignoriert", false],
-    // Austria and Switzerland both have 1010: neither is guessed
-    ["1010\t1\n1020\t2\n", "Import: 1 Zeile übernommen · 1 PLZ mehrdeutig, bitte mit Länderkennung angeben (1010: A-1010 oder CH-1010)", false],
-    ["PLZ\tWert\n10115\t1.500\n10178\t-1.234,5\n80331\t1.5\n", "Import: 3 Zeilen übernommen · 2 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500)", false],
-    ["PLZ\tWert\n10115\t1.500.000\n", "Import: 1 Zeile übernommen · 1 Wert mit Tausenderpunkt gelesen („1.500.000“ als 1500000)", false],
+    // Austria and Switzerland both have 1010: where the list does not tell, neither is guessed
+    ["1010\t1\n10115\t2\nCH-8001\t1\n", "Import: 2 Zeilen übernommen · 1 PLZ mehrdeutig, bitte mit Länderkennung angeben (1010: A-1010 oder CH-1010)", false],
+    ["1010\t1\n", "Keine verwertbare Zeile gefunden. · 1 PLZ mehrdeutig, bitte mit Länderkennung angeben (1010: A-1010 oder CH-1010)", true],
+    ["4103\t1\n", "Keine verwertbare Zeile gefunden. · 1 PLZ mehrdeutig, bitte mit Länderkennung angeben (4103: 04103 oder CH-4103)", true],
+    // the rest of the column tells how a bare four-digit code is meant
+    ["PLZ\tWert\n10115\t1\n4103\t2\n1067\t3\n", "Import: 3 Zeilen übernommen · 2 vierstellige PLZ als deutsche mit führender 0 gelesen (z.B. „4103“ als 04103)", false],
+    ["PLZ\tWert\nA-1020\t1\n1010\t2\n", "Import: 2 Zeilen übernommen · 1 PLZ ohne Länderkennung als österreichische gelesen („1010“ als A-1010)", false],
+    ["PLZ\tWert\n1020\t1\n1010\t2\n", "Import: 2 Zeilen übernommen · 2 PLZ ohne Länderkennung als österreichische gelesen (z.B. „1020“ als A-1020)", false],
+    ["PLZ\tWert\n8001\t1\n4103\t2\n1010\t2\n", "Import: 3 Zeilen übernommen · 3 PLZ ohne Länderkennung als schweizerische gelesen (z.B. „8001“ als CH-8001)", false],
+    ["PLZ\tWert\nCH-8001\t1\n4103\t2\n", "Import: 2 Zeilen übernommen · 1 PLZ ohne Länderkennung als schweizerische gelesen („4103“ als CH-4103)", false],
+    // only readings that could have been meant otherwise are counted
+    ["PLZ\tWert\n10115\t1.500\n10178\t-1.234,5\n80331\t-1.250\n", "Import: 3 Zeilen übernommen · 2 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500)", false],
+    ["PLZ\tWert\n10115\t1.500.000\n", "Import: 1 Zeile übernommen", false],
+    // a point decimal elsewhere in the column makes "1.500" a decimal too
+    ["PLZ\tWert\n10115\t1.500\n10178\t-1.234,5\n80331\t1.5\n", "Import: 3 Zeilen übernommen", false],
     ["90001\t1\n90002\t1\n90003\t1\n90004\t1\n90005\t1\n90006\t1\n", "Keine verwertbare Zeile gefunden. · 6 PLZ nicht gefunden (90001, 90002, 90003, 90004, 90005, …)", true],
   ];
   for (const [text, notice, error] of cases) {
@@ -107,15 +118,27 @@ test("the notices the engine shows", () => {
   }
 });
 
+test("bare four-digit numbers name the four-digit map's units only in a column of such numbers", () => {
+  const units = new Map([["D1011", ["D10115"]], ["D1017", ["D10178"]], ["D0106", ["D01067"]]]);
+  const plz4 = { ...lookup, hasUnit: (k) => units.has(k), unitPlzs: (k) => units.get(k) };
+  const only = applyImport(defaultState(), { karte: [row("1011", "", 2), row("1017", "", 3)] }, plz4);
+  assert.deepEqual([only.state.flaechen.D1011?.wert, only.state.flaechen.D1017?.wert], [2, 3]);
+  assert.equal(importNotice(only.counts).text, "Import: 2 Zeilen übernommen · 2 vierstellige Zahlen als Flächen der 4-stelligen PLZ gelesen (z.B. „1011“ als PLZ 1011)");
+  // beside five-digit codes a four-digit one lost its zero: 01011 is no code
+  const mixed = applyImport(defaultState(), { karte: [row("1011", "", 2), row("10178", "", 3), row("1067", "", 4)] }, plz4);
+  assert.deepEqual([mixed.state.flaechen.D1011, mixed.state.flaechen.D10178?.wert, mixed.state.flaechen.D01067?.wert], [undefined, 3, 4]);
+  assert.deepEqual([mixed.counts.beispiele, mixed.counts.lesart, mixed.counts.lesartZeilen], [["1011"], "D", 1]);
+});
+
 test("bare digits that name a German unit of the base map, and codes of two countries", () => {
   // The two-digit map's units as the base map keys them.
   const units = new Map([["D01", ["D01067"]], ["D10", ["D10115", "D10178"]], ["A10", ["A1010", "A1020"]]]);
   const unitLookup = { ...lookup, hasUnit: (k) => units.has(k), unitPlzs: (k) => units.get(k) };
-  const rows = [row("01", "Ost", 5), row("10", "", 2), row("D10", "", 3), row("1020", "", 1), row("1010", "", 4), row("7", "", 1)];
+  const rows = [row("01", "Ost", 5), row("10", "", 2), row("D10", "", 3), row("1020", "", 1), row("1010", "", 4), row("7", "", 1), row("CH-8001", "", 1)];
   const { state, counts } = applyImport(defaultState(), { karte: rows }, unitLookup);
   assert.deepEqual(state.gebiete.map((t) => [t.name, t.plzs]), [["Ost", ["D01067"]]]);
   assert.deepEqual([state.flaechen.D01.wert, state.flaechen.D10.wert, state.flaechen.A1020.wert], [5, 5, 1], "bare and keyed form add up");
-  assert.deepEqual([counts.uebernommen, counts.mehrdeutig, counts.mehrdeutigBeispiele, counts.beispiele], [4, 1, ["1010: A-1010 oder CH-1010"], ["7"]]);
+  assert.deepEqual([counts.uebernommen, counts.mehrdeutig, counts.mehrdeutigBeispiele, counts.beispiele], [5, 1, ["1010: A-1010 oder CH-1010"], ["7"]]);
   // a site row with such a code: placed by its coordinates, the code named
   const so = applyImport(defaultState(), { standorte: [{ gruppe: "", plz: "1010", name: "x", lon: 16.37, lat: 48.21, radius: null }] }, lookup);
   assert.deepEqual([so.state.orte.length, so.state.orte[0].plz, so.counts.mehrdeutig, so.counts.nichtGefunden], [1, "", 1, 0]);

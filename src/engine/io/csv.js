@@ -32,8 +32,10 @@ export const AREA_HEADINGS = ["PLZ", "Name", "Typ", "Gebiet", "Wert", "Beschreib
  * @param {{key: string, name: string, plzs: string[]}[]} units the current
  *   base map's own units (without those merged into territories)
  * @param {{population: (key) => number}} lookup
+ * @param {object} [base] the current base map, whose units a territory may
+ *   hold data of (territoryData)
  */
-export function areaRows(state, units, lookup) {
+export function areaRows(state, units, lookup, base = null) {
   const rows = [AREA_HEADINGS];
   const figure = (plzs) => {
     const s = plzStats(plzs, lookup);
@@ -44,7 +46,7 @@ export function areaRows(state, units, lookup) {
     rows.push([importKey(u.key), u.name, "Fläche", "", d.wert, d.beschreibung, d.farbe, figure(u.plzs), u.plzs.length, u.plzs.map(plzDisplay).join(", ")]);
   }
   for (const t of state.gebiete) {
-    const d = territoryData(state, t);
+    const d = territoryData(state, t, base);
     rows.push([territoryKey(t.id), t.name, "Gebiet", t.name, d.wert, d.beschreibung, d.farbe, figure(t.plzs), t.plzs.length, t.plzs.map(plzDisplay).join(", ")]);
   }
   return rows;
@@ -62,5 +64,5 @@ export function siteRows(state) {
   return rows;
 }
 
-export const areaCsv = (state, units, lookup) => csvText(areaRows(state, units, lookup));
+export const areaCsv = (state, units, lookup, base = null) => csvText(areaRows(state, units, lookup, base));
 export const sitesCsv = (state) => csvText(siteRows(state));

@@ -14,6 +14,9 @@ test("headings matched by candidates, candidate order before heading order", () 
     [["PLZ", "Gebietswert", "Wert"], { plz: 0, gebiet: 1, wert: 2, beschreibung: -1, farbe: -1 }],
     [["PLZ", "Gebietswert"], { plz: 0, gebiet: 1, wert: 1, beschreibung: -1, farbe: -1 }],
     [["ORT", "KUNDEN"], { plz: -1, gebiet: -1, wert: -1, beschreibung: -1, farbe: -1 }],
+    // the postal-code column is never the territory's too
+    [["PLZ-Gebiet", "Umsatz"], { plz: 0, gebiet: -1, wert: 1, beschreibung: -1, farbe: -1 }],
+    [["PLZ-Gebiet", "Gebiet", "Umsatz"], { plz: 0, gebiet: 1, wert: 2, beschreibung: -1, farbe: -1 }],
   ];
   for (const [headings, want] of cases) assert.deepEqual(cols(headings), want, headings.join());
   assert.deepEqual(cols(["Gruppenname", "Standortname", "PLZ", "Längengrad", "Breitengrad", "Umkreis km"], SITE_FIELDS), {
@@ -73,6 +76,10 @@ test("a workbook with the sheets Karte and Standorte imports both, whatever the 
 test("the pipeline's answer is taken member by member", () => {
   const r = parsePipelineAnswer('{"karte": [{"plz": "10115", "gebiet": "Nord", "wert": 19.5, "beschreibung": "", "farbe": "", "x": 1}, 5], "standorte": []}');
   assert.deepEqual(r, { karte: [{ plz: "10115", gebiet: "Nord", wert: 19.5, beschreibung: "", farbe: "" }], standorte: [], ohneZahl: 0 });
+  // the program's count of value cells it could not read joins the page's
+  const counted = parsePipelineAnswer('{"karte": [{"plz": "10115", "wert": "viel"}], "standorte": [], "ungelesen": 3}');
+  assert.equal(counted.ohneZahl, 4);
+  for (const odd of ['"3"', "-2", "1.5", "null"]) assert.equal(parsePipelineAnswer(`{"karte": [], "ungelesen": ${odd}}`).ohneZahl, 0, odd);
   assert.throws(() => parsePipelineAnswer("nope"), /kein lesbares JSON/);
   assert.throws(() => parsePipelineAnswer('{"karte": 3}'), /kein gültiges Format/);
 });

@@ -84,15 +84,16 @@ test("numbers as users write them", () => {
 
 test("value fields read German thousands points, coordinates keep the decimal point", () => {
   const cases = [
-    // text, as a value, as a coordinate, read with thousands points
+    // text, as a value, as a coordinate, read with a thousands point that
+    // could have been meant as a decimal point
     ["1.500", 1500, 1.5, true],
     ["-1.250", -1250, -1.25, true],
     ["+1.500", 1500, 1.5, true],
     ["123.456", 123456, 123.456, true],
-    ["1.234.567", 1234567, 1234567, true],
-    ["1.234,56", 1234.56, 1234.56, true],
-    ["-1.250,5", -1250.5, -1250.5, true],
     [" 1.500 € ", 1500, 1.5, true],
+    ["1.234.567", 1234567, 1234567, false],
+    ["1.234,56", 1234.56, 1234.56, false],
+    ["-1.250,5", -1250.5, -1250.5, false],
     // every other text keeps its reading
     ["1.5", 1.5, 1.5, false],
     ["12.75", 12.75, 12.75, false],
@@ -132,6 +133,13 @@ test("workbook dates as a German sheet shows them", () => {
     [45292, '"am "dd.mm.yyyy', "01.01.2024"],
     // month names and AM/PM: the German short date
     [46461, "mmmm yyyy", "15.03.2027"],
+    // "/" is the date separator of the format's locale: "." for German ones
+    [46461, "[$-407]DD/MM/YYYY", "15.03.2027"],
+    [46461, "[$-C07]DD/MM/YYYY", "15.03.2027"],
+    [46461, "[$-807]DD/MM/YY", "15.03.27"],
+    [46461, "[$-1407]D/M/YYYY", "15.3.2027"],
+    [46461.34375, "DD/MM/YYYY HH:MM", "15.03.2027 08:15"],
+    [46461, "[$-409]MM/DD/YYYY", "03/15/2027"],
     [46461.34375, "h:mm AM/PM", "15.03.2027"],
   ];
   for (const [serial, format, text] of cases) assert.equal(dateText(serial, format), text, format);

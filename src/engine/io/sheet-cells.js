@@ -28,6 +28,18 @@ const FALLBACK = "dd.mm.yyyy";
 // ("[Rot]"), quoted literals and escapes.
 const formatCore = (format) => String(format).split(";")[0].replace(/\[[^\]]*\]|"[^"]*"|\\./g, "").toLowerCase();
 
+// "/" in a date format stands for the date separator of the format's
+// locale, which is "." for German ones: "[$-407]DD/MM/YYYY" shows
+// 15.03.2027 in de-DE, so do C07 (de-AT), 807 (de-CH) and 1407 (de-LI). A
+// format without a locale is the German sheet's own. Other locales keep
+// the "/" as written.
+function dateSeparator(format) {
+  const tag = /\[\$[^\]-]*-([0-9a-f]+)\]/i.exec(String(format).split(";")[0]);
+  if (!tag) return ".";
+  const lcid = parseInt(tag[1], 16) & 0xffff;
+  return (lcid & 0x3ff) === 0x07 ? "." : "/";
+}
+
 /**
  * A date serial as a German sheet shows it under its format: numeric
  * patterns as they stand ("DD.MM.YY" gives "15.03.27"); the built-in short
@@ -39,7 +51,7 @@ export function dateText(serial, format, date1904 = false) {
   // A serial outside the calendar (negative): the sheet shows no date either.
   if (!p) return String(serial);
   const core = formatCore(format);
-  return render(LOCALE_FORMATS[core] ?? core, p) ?? render(FALLBACK, p);
+  return render(LOCALE_FORMATS[core] ?? core.replace(/\//g, dateSeparator(format)), p) ?? render(FALLBACK, p);
 }
 
 function render(pattern, p) {

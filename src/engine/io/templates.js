@@ -52,15 +52,16 @@ export function emptyTemplate() {
 /**
  * @param {{key: string, name: string, plzs: string[]}[]} units the current
  *   base map's own units
+ * @param {object} [base] the current base map (territoryData)
  */
-export function filledTemplate(state, units) {
+export function filledTemplate(state, units, base = null) {
   const mapRows = [MAP_HEADINGS];
   for (const u of units) {
     const d = unitData(state, u.key, u.plzs);
     mapRows.push([importKey(u.key), "", cellOf(d.wert), d.beschreibung, d.farbe, u.name]);
   }
   for (const t of state.gebiete) {
-    const d = territoryData(state, t);
+    const d = territoryData(state, t, base);
     mapRows.push([territoryKey(t.id), t.name, cellOf(d.wert), d.beschreibung, d.farbe, t.name]);
   }
   const groups = new Map(state.gruppen.map((g) => [g.id, g.name]));

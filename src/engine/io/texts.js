@@ -6,6 +6,14 @@ export const fileNotSupported = (name) => `„${name}“ wird nicht unterstützt
 export const clearQuestion = (values) => (values ? "Alle Werte leeren?" : "Alle Beschreibungen leeren?");
 export const cleared = (values) => (values ? "Alle Werte geleert." : "Alle Beschreibungen geleert.");
 
+// How the postal-code column's bare four-digit codes were read.
+const READINGS = {
+  einheit: ["vierstellige Zahl als Fläche der 4-stelligen PLZ gelesen", "vierstellige Zahlen als Flächen der 4-stelligen PLZ gelesen"],
+  D: ["vierstellige PLZ als deutsche mit führender 0 gelesen", "vierstellige PLZ als deutsche mit führender 0 gelesen"],
+  A: ["PLZ ohne Länderkennung als österreichische gelesen", "PLZ ohne Länderkennung als österreichische gelesen"],
+  C: ["PLZ ohne Länderkennung als schweizerische gelesen", "PLZ ohne Länderkennung als schweizerische gelesen"],
+};
+
 /**
  * The notice line for an import.
  * @returns {{text: string, error: boolean}} error: nothing was usable
@@ -19,6 +27,11 @@ export function importNotice(counts) {
   if (counts.tausenderpunkt) {
     const example = counts.tausenderBeispiel ? ` (${counts.tausenderpunkt > 1 ? "z.B. " : ""}${counts.tausenderBeispiel})` : "";
     parts.push(n(counts.tausenderpunkt, "Wert mit Tausenderpunkt gelesen", "Werte mit Tausenderpunkt gelesen") + example);
+  }
+  if (counts.lesartZeilen) {
+    const [one, many] = READINGS[counts.lesart];
+    const example = counts.lesartBeispiel ? ` (${counts.lesartZeilen > 1 ? "z.B. " : ""}${counts.lesartBeispiel})` : "";
+    parts.push(n(counts.lesartZeilen, one, many) + example);
   }
   if (counts.ohneZahl) parts.push(n(counts.ohneZahl, "Wert ohne Zahl ignoriert", "Werte ohne Zahl ignoriert"));
   if (counts.farbenUngueltig) parts.push(n(counts.farbenUngueltig, "ungültige Farbe ignoriert", "ungültige Farben ignoriert"));

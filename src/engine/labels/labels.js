@@ -94,7 +94,7 @@ export function installLabels(engine) {
       });
     }
     for (const [key, s] of shown) {
-      const d = needData ? territoryData(st, s.territory) : null;
+      const d = needData ? territoryData(st, s.territory, base) : null;
       const lines = labelLines(show, s.territory.name, d?.wert, d?.beschreibung);
       if (!lines.length) continue;
       const moved = pos[key];

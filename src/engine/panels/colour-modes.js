@@ -44,7 +44,7 @@ function valuesOf(st, base, shown) {
     if (w !== null) out.set(base.keys[g], w);
   }
   for (const [key, s] of shown) {
-    const w = territoryData(st, s.territory).wert;
+    const w = territoryData(st, s.territory, base).wert;
     if (w !== null) out.set(key, w);
   }
   return out;

@@ -70,7 +70,7 @@ export function installTableView(engine) {
     const st = engine.state;
     if (row.territory) {
       const t = st.gebiete.find((x) => x.id === territoryIdOfKey(row.key));
-      return t ? territoryData(st, t) : { wert: null, beschreibung: "", farbe: "" };
+      return t ? territoryData(st, t, engine.base) : { wert: null, beschreibung: "", farbe: "" };
     }
     const g = engine.base.groupOf.get(row.key);
     return unitData(st, row.key, g === undefined ? [] : engine.base.plzLists[g]);

@@ -11,7 +11,7 @@ export function describeUnit(key, st, base, lookup) {
   if (tid !== null) {
     const t = st.gebiete.find((x) => x.id === tid);
     if (!t) return null;
-    const d = territoryData(st, t);
+    const d = territoryData(st, t, base);
     const stats = plzStats(t.plzs, lookup);
     const pop = stats.population ? ` · ${stats.partial ? "DE-Einw." : "Einw."} ${fmtInt.format(stats.population)}` : "";
     return {

@@ -88,6 +88,7 @@ export function buildBaseMap(geo, basis, countriesOn, territoryOf = null) {
     plzGroup[i] = gi;
     counts[gi]++;
   }
+  const { unitOfPlz, unitSize } = coarseUnits(geo, rule, countriesOn);
   const count = keys.length;
   // Members of group g: members[memberStart[g] .. memberStart[g + 1]),
   // in ascending postal-key order since geo.keys is sorted.
@@ -121,5 +122,22 @@ export function buildBaseMap(geo, basis, countriesOn, territoryOf = null) {
     for (let j = memberStart[g]; j < memberStart[g + 1]; j++) list[j - memberStart[g]] = geo.keys[members[j]];
     return Object.freeze(list);
   });
-  return { basis, keys, names, count, groupOf, plzGroup, memberStart, members, pop, area, bbox, units, plzLists };
+  return { basis, keys, names, count, groupOf, plzGroup, memberStart, members, pop, area, bbox, units, plzLists, unitOfPlz, unitSize };
+}
+
+// Where the map's units are coarser than postal codes: the unit key of each
+// shown postal key, territory members included, and how many postal keys
+// each such unit has, so that a territory made of whole units shows the
+// data stored under their keys.
+function coarseUnits(geo, rule, countriesOn) {
+  const unitOfPlz = new Map();
+  const unitSize = new Map();
+  for (let i = 0; i < geo.keys.length; i++) {
+    if (!countriesOn[COUNTRIES[geo.country[i]]]) continue;
+    const key = rule.key(geo, i);
+    if (key === geo.keys[i]) continue;
+    unitOfPlz.set(geo.keys[i], key);
+    unitSize.set(key, (unitSize.get(key) ?? 0) + 1);
+  }
+  return { unitOfPlz, unitSize };
 }

@@ -99,9 +99,14 @@ export function unitData(state, key, plzs = []) {
   return { ...fromPostalKeys(state, plzs, key), eigen: false };
 }
 
-/** The data a territory shows: its own value and description, else its codes'. */
-export function territoryData(state, territory) {
-  const sub = fromPostalKeys(state, territory.plzs);
+/**
+ * The data a territory shows: its own value and description, else its
+ * codes'. On a map of coarser units (`base`, the current base map) a unit
+ * that lies wholly in the territory counts with the data stored under its
+ * own key, where it has such, as the unit itself would show it.
+ */
+export function territoryData(state, territory, base = null) {
+  const sub = fromPostalKeys(state, territory.plzs, undefined, wholeUnitsWithData(state, territory.plzs, base));
   return {
     wert: territory.wert ?? sub.wert,
     beschreibung: territory.beschreibung || sub.beschreibung,
@@ -110,13 +115,36 @@ export function territoryData(state, territory) {
   };
 }
 
-function fromPostalKeys(state, plzs, self) {
+// Postal key -> unit key, for the codes of units with data of their own
+// whose every postal key is in `plzs`.
+function wholeUnitsWithData(state, plzs, base) {
+  const unitOf = base?.unitOfPlz;
+  if (!unitOf?.size) return null;
+  const inside = new Map();
+  for (const p of plzs) {
+    const u = unitOf.get(p);
+    if (u !== undefined && state.flaechen[u]) inside.set(u, (inside.get(u) ?? 0) + 1);
+  }
+  if (!inside.size) return null;
+  const whole = new Map();
+  for (const p of plzs) {
+    const u = unitOf.get(p);
+    if (u !== undefined && inside.get(u) === base.unitSize.get(u)) whole.set(p, u);
+  }
+  return whole;
+}
+
+function fromPostalKeys(state, plzs, self, units = null) {
   let wert = null;
   let beschreibung = "";
   let farbe = "";
+  const counted = new Set();
   for (const p of plzs) {
     if (p === self) continue;
-    const e = state.flaechen[p];
+    const unit = units?.get(p);
+    if (unit !== undefined && counted.has(unit)) continue;
+    if (unit !== undefined) counted.add(unit);
+    const e = state.flaechen[unit ?? p];
     if (!e) continue;
     if (e.wert !== null) wert = (wert ?? 0) + e.wert;
     if (!beschreibung && e.beschreibung) beschreibung = e.beschreibung;

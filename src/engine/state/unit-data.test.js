@@ -41,6 +41,26 @@ test("a unit without data of its own shows its postal codes' data", () => {
   assert.deepEqual(territoryData(t.state, t.territory), { wert: 5.5, beschreibung: "erste", farbe: "#123456", eigen: false });
 });
 
+test("a territory of whole coarse units shows the data stored under their keys", () => {
+  // The two-digit map as buildBaseMap describes it: D20 has two codes, D21 one.
+  const base = {
+    unitOfPlz: new Map([["D20095", "D20"], ["D20097", "D20"], ["D21029", "D21"], ["D22041", "D22"], ["D22043", "D22"]]),
+    unitSize: new Map([["D20", 2], ["D21", 1], ["D22", 2]]),
+  };
+  let s = setData(defaultState(), "D20", { wert: 4, beschreibung: "Hamburg" });
+  s = setData(s, "D21", { wert: 1.5 });
+  s = setData(s, "D22", { wert: 100 });
+  s = setData(s, "D20095", { wert: 7 });
+  s = setData(s, "D22041", { wert: 2 });
+  // D20 and D21 lie wholly in the territory, D22 only in part: its unit
+  // value cannot be split, its code in the territory counts by itself.
+  const t = createTerritory(s, ["D20095", "D20097", "D21029", "D22041"], { name: "Nord", farbe: "#123456" });
+  assert.deepEqual(territoryData(t.state, t.territory, base), { wert: 7.5, beschreibung: "Hamburg", farbe: "#123456", eigen: false });
+  // Without a coarse base map the postal codes alone count, as before.
+  assert.equal(territoryData(t.state, t.territory).wert, 9);
+  assert.equal(territoryData(t.state, t.territory, { unitOfPlz: new Map(), unitSize: new Map() }).wert, 9);
+});
+
 test("clearing values, descriptions, colours and label positions", () => {
   let s = defaultState();
   s = setData(s, "D10115", { wert: 2, beschreibung: "b", farbe: "#00ff00" });
