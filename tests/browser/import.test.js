@@ -404,7 +404,7 @@ test("a block copied from LibreOffice Calc (German) and the same list as Windows
     ["1010", "", "3", ""],
     [bare(C50), "", "-1.250", ""],
   ];
-  const want = `Import: 4 Zeilen übernommen · 1 neues Gebiet · 3 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500) · ${ambiguous}`;
+  const want = `Import: 4 Zeilen übernommen · 1 neues Gebiet · 2 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500) · ${ambiguous}`;
   const check = async (page, note) => {
     assert.deepEqual(note, { text: want, err: false });
     const s = await state(page);

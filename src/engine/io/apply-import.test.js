@@ -97,8 +97,11 @@ test("the notices the engine shows", () => {
     ["PLZ\tFarbe\n10115\tblau\n", "Import: 1 Zeile übernommen · 1 ungültige Farbe ignoriert", false],
     // Austria and Switzerland both have 1010: neither is guessed
     ["1010\t1\n1020\t2\n", "Import: 1 Zeile übernommen · 1 PLZ mehrdeutig, bitte mit Länderkennung angeben (1010: A-1010 oder CH-1010)", false],
-    ["PLZ\tWert\n10115\t1.500\n10178\t-1.234,5\n80331\t1.5\n", "Import: 3 Zeilen übernommen · 2 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500)", false],
-    ["PLZ\tWert\n10115\t1.500.000\n", "Import: 1 Zeile übernommen · 1 Wert mit Tausenderpunkt gelesen („1.500.000“ als 1500000)", false],
+    // only readings that could have been meant otherwise are counted
+    ["PLZ\tWert\n10115\t1.500\n10178\t-1.234,5\n80331\t-1.250\n", "Import: 3 Zeilen übernommen · 2 Werte mit Tausenderpunkt gelesen (z.B. „1.500“ als 1500)", false],
+    ["PLZ\tWert\n10115\t1.500.000\n", "Import: 1 Zeile übernommen", false],
+    // a point decimal elsewhere in the column makes "1.500" a decimal too
+    ["PLZ\tWert\n10115\t1.500\n10178\t-1.234,5\n80331\t1.5\n", "Import: 3 Zeilen übernommen", false],
     ["90001\t1\n90002\t1\n90003\t1\n90004\t1\n90005\t1\n90006\t1\n", "Keine verwertbare Zeile gefunden. · 6 PLZ nicht gefunden (90001, 90002, 90003, 90004, 90005, …)", true],
   ];
   for (const [text, notice, error] of cases) {

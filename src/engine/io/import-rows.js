@@ -6,7 +6,7 @@
 import { read as readWorkbook } from "./xlsx-lib.js";
 import { decodeText } from "./decode.js";
 import { parseDelimited } from "./table.js";
-import { parseNumber, parseValue, hasThousandsPoint, formatNumber } from "./numbers.js";
+import { parseNumber, parseValue, readValueColumn, hasThousandsPoint, formatNumber } from "./numbers.js";
 import { sheetRows } from "./sheet-cells.js";
 
 // Candidates per field, in order of priority, matched as lower-case parts
@@ -124,36 +124,35 @@ export function rowsFromCells(rows, kind) {
     columns = matchColumns(rows[0], fields);
     body = rows.slice(1);
   } else columns = fallbackColumns(rows, kind);
+  body = body.filter((r) => r.some((c) => cellText(c) !== ""));
   let ohneZahl = 0;
   let tausenderpunkt = 0;
   let tausenderBeispiel = "";
   const cell = (r, field) => (columns[field] >= 0 ? r[columns[field]] : undefined);
-  // Coordinates and radius keep the decimal point; only the value column
-  // reads German thousands points.
-  const number = (r, field, parse = parseNumber) => {
-    const n = parse(cell(r, field));
-    if (n === undefined) {
-      ohneZahl++;
-      return null;
-    }
-    return n;
+  const counted = (n) => {
+    if (n !== undefined) return n;
+    ohneZahl++;
+    return null;
   };
-  const value = (r) => {
-    const n = number(r, "wert", parseValue);
-    const text = cell(r, "wert");
-    if (n !== null && hasThousandsPoint(text)) {
+  // Coordinates and radius keep the decimal point; only the value column
+  // reads German thousands points, by one rule for the whole column.
+  const number = (r, field) => counted(parseNumber(cell(r, field)));
+  const column = kind === "karte" ? readValueColumn(body.map((r) => cell(r, "wert"))) : null;
+  const value = (i) => {
+    const n = counted(column.values[i]);
+    const text = cell(body[i], "wert");
+    if (n !== null && column.thousands && hasThousandsPoint(text)) {
       if (!tausenderpunkt++) tausenderBeispiel = `„${text.trim()}“ als ${formatNumber(n)}`;
     }
     return n;
   };
   const out = [];
-  for (const r of body) {
-    if (!r.some((c) => cellText(c) !== "")) continue;
+  body.forEach((r, i) => {
     if (kind === "karte") {
       out.push({
         plz: cellText(cell(r, "plz")),
         gebiet: cellText(cell(r, "gebiet")),
-        wert: value(r),
+        wert: value(i),
         beschreibung: cellText(cell(r, "beschreibung")),
         farbe: cellText(cell(r, "farbe")),
       });
@@ -167,7 +166,7 @@ export function rowsFromCells(rows, kind) {
         radius: number(r, "radius"),
       });
     }
-  }
+  });
   return { rows: out, ohneZahl, tausenderpunkt, tausenderBeispiel };
 }
 
@@ -267,5 +266,8 @@ export function parsePipelineAnswer(text) {
     lat: num(r.lat),
     radius: num(r.radius),
   }));
-  return { karte, standorte, ohneZahl };
+  // The program's own count of value cells of the list that held no
+  // number, which it leaves out of its sums as the page's import does.
+  const ungelesen = Number.isSafeInteger(obj.ungelesen) && obj.ungelesen > 0 ? obj.ungelesen : 0;
+  return { karte, standorte, ohneZahl: ohneZahl + ungelesen };
 }

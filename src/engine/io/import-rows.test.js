@@ -73,6 +73,10 @@ test("a workbook with the sheets Karte and Standorte imports both, whatever the 
 test("the pipeline's answer is taken member by member", () => {
   const r = parsePipelineAnswer('{"karte": [{"plz": "10115", "gebiet": "Nord", "wert": 19.5, "beschreibung": "", "farbe": "", "x": 1}, 5], "standorte": []}');
   assert.deepEqual(r, { karte: [{ plz: "10115", gebiet: "Nord", wert: 19.5, beschreibung: "", farbe: "" }], standorte: [], ohneZahl: 0 });
+  // the program's count of value cells it could not read joins the page's
+  const counted = parsePipelineAnswer('{"karte": [{"plz": "10115", "wert": "viel"}], "standorte": [], "ungelesen": 3}');
+  assert.equal(counted.ohneZahl, 4);
+  for (const odd of ['"3"', "-2", "1.5", "null"]) assert.equal(parsePipelineAnswer(`{"karte": [], "ungelesen": ${odd}}`).ohneZahl, 0, odd);
   assert.throws(() => parsePipelineAnswer("nope"), /kein lesbares JSON/);
   assert.throws(() => parsePipelineAnswer('{"karte": 3}'), /kein gültiges Format/);
 });

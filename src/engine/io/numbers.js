@@ -8,9 +8,10 @@
 //
 // Values (not coordinates) read a German thousands point first: "1.500" in
 // a value field is what a German spreadsheet shows for 1500, so there it
-// is 1500, while a longitude "9.500" stays 9.5 (parseValue below).
+// is 1500, while a longitude "9.500" stays 9.5 (parseValue below), and a
+// value column that writes its decimals with a point reads it as 1.5.
 
-const SPACES = /[\s\u00a0\u202f']/g;
+const SPACES = /[\s\u00a0\u202f'\u2019]/g;
 const CURRENCY = /^€\s*|\s*€$/g;
 
 const cleaned = (text) => text.trim().replace(CURRENCY, "").replace(SPACES, "");
@@ -54,28 +55,86 @@ export function parseNumber(value) {
   return Number.isFinite(n) ? n : undefined;
 }
 
-// Sign, one to three digits not starting with 0, groups of "." and three
-// digits, an optional decimal comma: "1.500", "-1.250", "1.234.567",
-// "1.234,56". "1.5", "12.75", "0.125" and "1.2345" do not fit and keep the
-// reading above.
-const THOUSANDS_POINT = /^([+-]?)([1-9]\d{0,2}(?:\.\d{3})+)(?:,(\d+))?$/;
+// Value cells as spreadsheets show them: a currency before or after the
+// number ("€ 99", "1.234,56 EUR", "CHF 1'234.56"), a sign before or after
+// the currency or a trailing minus ("-€ 1.234,56", "€ -1.234,56",
+// "CHF-1'234.56", "1.234,56-"), the minus sign U+2212, a percent sign
+// ("25 %" is 0.25). Only one sign and one of currency or percent.
+// Each part is matched from its own end of the text (the tail on the text
+// reversed), so that no pattern scans a long cell more than once.
+const HEAD = /^([+\-\u2212])?\s*(€|EUR|CHF)?\s*([+\-\u2212])?\s*/;
+const TAIL_REVERSED = /^([-\u2212])?\s*(€|RUE|FHC|%)?\s*([-\u2212])?\s*/;
+const DIGITS = /^[\d.,](?:[\d.,'\u2019\s]*[\d.,])?$/;
+const reversed = (text) => [...text].reverse().join("");
 
-/** Whether a value text is read as a German number with thousands points. */
-export function hasThousandsPoint(value) {
-  return typeof value === "string" && THOUSANDS_POINT.test(cleaned(value));
+/** A value text's parts: sign, digits, percent; null when it has another form. */
+function valueParts(text) {
+  const t = text.trim();
+  const head = HEAD.exec(t);
+  const tail = TAIL_REVERSED.exec(reversed(t.slice(head[0].length)));
+  const digits = t.slice(head[0].length, t.length - tail[0].length);
+  if (!DIGITS.test(digits)) return null;
+  const signs = [head[1], head[3], tail[1], tail[3]].filter(Boolean);
+  if (signs.length > 1 || (head[2] && tail[2])) return null;
+  const minus = signs.length === 1 && signs[0] !== "+";
+  return { minus, digits, percent: tail[2] === "%" };
 }
+
+// One group of three digits after a single point, nothing else: "1.500",
+// "12.345". A German sheet shows 1500 so, a Swiss or English one 1.5; the
+// column decides (readValueColumn). "1.234,56" and "1.234.567" can only be
+// German and need no such decision.
+const AMBIGUOUS_POINT = /^[1-9]\d{0,2}\.\d{3}$/;
+const APOSTROPHE_GROUP = /\d['\u2019]\d/;
+
+const stripped = (digits) => digits.replace(SPACES, "");
 
 /**
  * The number in a value field (pasted or file cells, the unit dialog's and
- * the table's "Wert"): parseNumber, but a German number with thousands
- * points ("1.500") is read as such (1500).
+ * the table's "Wert"), as parseNumber reads it but with the value cell's
+ * forms; `thousands`: whether "1.500" is the German 1500 (true) or 1.5.
  * @returns {number|null|undefined} as parseNumber
  */
-export function parseValue(value) {
-  const m = typeof value === "string" ? THOUSANDS_POINT.exec(cleaned(value)) : null;
-  if (!m) return parseNumber(value);
-  const n = Number(m[1] + m[2].replace(/\./g, "") + (m[3] ? "." + m[3] : ""));
-  return Number.isFinite(n) ? n : undefined;
+export function parseValue(value, thousands = true) {
+  if (typeof value !== "string" || !value.trim()) return parseNumber(value);
+  const parts = valueParts(value);
+  if (!parts) return undefined;
+  const digits = stripped(parts.digits);
+  const n = thousands && AMBIGUOUS_POINT.test(digits) ? Number(digits.replace(".", "")) : parseNumber(digits);
+  if (n === undefined || n === null) return undefined;
+  const signed = parts.minus ? -n : n;
+  return parts.percent ? signed / 100 : signed;
+}
+
+/** Whether a value text is read as a German number only by its column ("1.500"). */
+export function hasThousandsPoint(value) {
+  const parts = typeof value === "string" ? valueParts(value) : null;
+  return !!parts && AMBIGUOUS_POINT.test(stripped(parts.digits));
+}
+
+// A sign that a column writes the point as its decimal mark: apostrophe
+// grouping ("1'234.56", "1’234"), or a point that cannot group thousands
+// ("12.75", "0.125", "1,234.5").
+function showsDecimalPoint(value) {
+  const parts = typeof value === "string" ? valueParts(value) : null;
+  if (!parts) return false;
+  if (APOSTROPHE_GROUP.test(parts.digits)) return true;
+  const digits = stripped(parts.digits);
+  const dot = digits.lastIndexOf(".");
+  if (dot < 0 || dot === digits.length - 1 || digits.indexOf(".") !== dot) return false;
+  return digits.lastIndexOf(",") > dot ? false : !AMBIGUOUS_POINT.test(digits);
+}
+
+/**
+ * A value column read by one rule: "1.500" is 1500 unless a cell of the
+ * column shows the point as its decimal mark, then it is 1.5.
+ * @param {unknown[]} cells
+ * @returns {{values: (number|null|undefined)[], thousands: boolean}}
+ *   values as parseValue; thousands: whether "1.500" read as 1500
+ */
+export function readValueColumn(cells) {
+  const thousands = !cells.some(showsDecimalPoint);
+  return { values: cells.map((c) => parseValue(c, thousands)), thousands };
 }
 
 function splitOnce(text, at) {

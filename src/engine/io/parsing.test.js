@@ -84,15 +84,16 @@ test("numbers as users write them", () => {
 
 test("value fields read German thousands points, coordinates keep the decimal point", () => {
   const cases = [
-    // text, as a value, as a coordinate, read with thousands points
+    // text, as a value, as a coordinate, read with a thousands point that
+    // could have been meant as a decimal point
     ["1.500", 1500, 1.5, true],
     ["-1.250", -1250, -1.25, true],
     ["+1.500", 1500, 1.5, true],
     ["123.456", 123456, 123.456, true],
-    ["1.234.567", 1234567, 1234567, true],
-    ["1.234,56", 1234.56, 1234.56, true],
-    ["-1.250,5", -1250.5, -1250.5, true],
     [" 1.500 € ", 1500, 1.5, true],
+    ["1.234.567", 1234567, 1234567, false],
+    ["1.234,56", 1234.56, 1234.56, false],
+    ["-1.250,5", -1250.5, -1250.5, false],
     // every other text keeps its reading
     ["1.5", 1.5, 1.5, false],
     ["12.75", 12.75, 12.75, false],
