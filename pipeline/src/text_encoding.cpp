@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -86,22 +87,62 @@ std::vector<std::string_view> pieces(std::string_view text, Encoding encoding) {
   return out;
 }
 
+// Eight bytes of plain ASCII, or four UTF-16 units of it, at `at`.
+bool ascii_word(const char* at, Encoding encoding) {
+  uint64_t word = 0;
+  std::memcpy(&word, at, sizeof word);
+  const uint64_t high = encoding == Encoding::Windows1252 ? 0x8080808080808080u
+                        : encoding == Encoding::Utf16Le   ? 0xFF80FF80FF80FF80u
+                                                          : 0x80FF80FF80FF80FFu;
+  return (word & high) == 0;
+}
+
+// Walks a piece: `ascii` gets each word of eight bytes (Windows-1252) or
+// four units (UTF-16) of plain ASCII, `character` every other character.
+// Lists are mostly digits and separators, which then pass as they are.
+template <typename Ascii, typename Character>
+void walk(std::string_view piece, Encoding encoding, Ascii ascii, Character character) {
+  std::size_t i = 0;
+  const std::size_t n = encoding == Encoding::Windows1252 ? piece.size() : piece.size() & ~std::size_t{1};
+  const bool little = encoding == Encoding::Utf16Le;
+  while (i < n) {
+    if (i + 8 <= n && ascii_word(piece.data() + i, encoding)) {
+      ascii(piece.data() + i);
+      i += 8;
+    } else if (encoding == Encoding::Windows1252) {
+      character(cp1252(static_cast<unsigned char>(piece[i++])));
+    } else {
+      // Up to the next line break, which no surrogate pair spans.
+      std::size_t end = i;
+      while (end + 2 <= n && !(piece[end + (little ? 0 : 1)] == '\n' && piece[end + (little ? 1 : 0)] == 0)) end += 2;
+      end = std::min(end + 2, n);
+      utf16_characters(piece.substr(i, end - i), little, character);
+      i = end;
+    }
+  }
+}
+
 std::size_t piece_size(std::string_view piece, Encoding encoding) {
   std::size_t size = 0;
-  if (encoding == Encoding::Windows1252) {
-    for (const char c : piece) size += utf8_length(cp1252(static_cast<unsigned char>(c)));
-  } else {
-    utf16_characters(piece, encoding == Encoding::Utf16Le, [&](char32_t c) { size += utf8_length(c); });
-  }
+  const std::size_t word = encoding == Encoding::Windows1252 ? 8 : 4;
+  walk(
+      piece, encoding, [&](const char*) { size += word; }, [&](char32_t c) { size += utf8_length(c); });
   return size;
 }
 
 void piece_to_utf8(std::string_view piece, Encoding encoding, char* out) {
-  if (encoding == Encoding::Windows1252) {
-    for (const char c : piece) out = put_utf8(cp1252(static_cast<unsigned char>(c)), out);
-  } else {
-    utf16_characters(piece, encoding == Encoding::Utf16Le, [&](char32_t c) { out = put_utf8(c, out); });
-  }
+  const std::size_t low = encoding == Encoding::Utf16Be ? 1 : 0;
+  walk(
+      piece, encoding,
+      [&](const char* at) {
+        if (encoding == Encoding::Windows1252) {
+          std::memcpy(out, at, 8);
+          out += 8;
+        } else {
+          for (std::size_t k = 0; k < 8; k += 2) *out++ = at[k + low];
+        }
+      },
+      [&](char32_t c) { out = put_utf8(c, out); });
 }
 
 // Valid UTF-8 up to the end, where a character may be cut off.

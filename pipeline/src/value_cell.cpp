@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace pipeline {
@@ -156,10 +157,56 @@ bool read_body(std::string_view s, Body& body) {
   return false;
 }
 
+// Powers of ten that are exact doubles.
+constexpr double exact_powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The cells of most lists: a sign, digits and at most one separator, no
+// more than 15 digits. Their value is the digits as an integer divided by
+// an exact power of ten, which rounds as reading the text would. False
+// when the cell needs the full reading.
+bool read_plain(std::string_view text, ValueCell& cell) {
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+  uint64_t digits = 0;
+  int count = 0, whole = 0, fraction = -1;
+  char mark = 0;
+  char first = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (digit(c)) {
+      if (++count > 15) return false;
+      if (!first) first = c;
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+      if (mark) ++fraction;
+    } else if ((c == '.' || c == ',') && !mark) {
+      mark = c;
+      whole = count;
+      fraction = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0) return false;
+  cell.kind = ValueCell::Kind::Number;
+  if (mark == '.' && fraction == 3 && whole >= 1 && whole <= 3 && first != '0') {
+    // "1.500": its thousands reading; the column decides.
+    cell.kind = ValueCell::Kind::Ambiguous;
+    fraction = 0;
+  } else {
+    cell.contrary = mark == '.' && fraction > 0;
+  }
+  const double value = static_cast<double>(digits) / exact_powers[fraction > 0 ? fraction : 0];
+  cell.value = negative ? -value : value;
+  return true;
+}
+
 }  // namespace
 
 ValueCell read_value_cell(std::string_view text) {
   ValueCell cell;
+  if (read_plain(text, cell)) return cell;
   std::string s;
   s.reserve(text.size());
   if (!compact(text, s)) {
