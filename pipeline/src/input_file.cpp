@@ -72,8 +72,10 @@ namespace {
 struct Mapping {
   void* data = MAP_FAILED;
   std::size_t size = 0;
-  Mapping(int fd, std::size_t length, int protection) : size(length) {
-    if (length) data = ::mmap(nullptr, length, protection, MAP_SHARED, fd, 0);
+  // The list is read whole at once, so its pages are mapped in one go
+  // rather than one fault at a time.
+  Mapping(int fd, std::size_t length, int protection, int flags = 0) : size(length) {
+    if (length) data = ::mmap(nullptr, length, protection, MAP_SHARED | flags, fd, 0);
   }
   ~Mapping() {
     if (data != MAP_FAILED) ::munmap(data, size);
@@ -92,7 +94,7 @@ void InputFile::read_as_utf8(Encoding encoding) {
   };
   struct stat info {};
   if (::fstat(fd_, &info) != 0) fail("fstat");
-  const Mapping text(fd_, static_cast<std::size_t>(info.st_size), PROT_READ);
+  const Mapping text(fd_, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_POPULATE);
   if (text.data == MAP_FAILED) fail("mmap");
   const int copy = ::memfd_create("pipeline-utf8", MFD_CLOEXEC);
   if (copy < 0) fail("memfd_create");

@@ -3,7 +3,13 @@
 // mark, each giving the same answer as its "CSV UTF-8" copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "program_run.hpp"
 
@@ -90,6 +96,52 @@ TEST(Encodings, AListOfTwoEncodingsIsRefusedInGerman) {
   EXPECT_EQ(outcome.out, "");
   EXPECT_NE(outcome.err.find("mischt Zeichenkodierungen"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.err.find("Error"), std::string::npos) << outcome.err;
+}
+
+// Lists saved by LibreOffice Calc 7.4 in three locales as CSV UTF-8, as
+// CSV in Windows-1252 and as tab-separated text, beside the numbers Calc
+// holds in each cell.
+TEST(Encodings, ListsSavedByLibreOfficeGiveTheNumbersCalcHolds) {
+  const std::filesystem::path folder = LIBREOFFICE_FIXTURES;
+  std::ifstream file(folder / "libreoffice-sheets.json");
+  ASSERT_TRUE(file) << folder;
+  const nlohmann::json sheets = nlohmann::json::parse(file).at("sheets");
+  for (const char* locale : {"de-DE", "de-AT", "de-CH"}) {
+    SCOPED_TRACE(locale);
+    const auto& rows = sheets.at(locale);
+    // Postal code, territory and value, where the value column holds a
+    // date as well: a date is no value, and it is counted.
+    std::map<std::pair<std::string, std::string>, double> expected;
+    unsigned dates = 0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const std::string shown = rows[i][2].at("text");
+      if (std::count(shown.begin(), shown.end(), '.') == 2 && shown.find(',') == std::string::npos &&
+          shown.size() == 10) {
+        ++dates;
+        continue;
+      }
+      expected[{rows[i][0].at("text"), rows[i][1].at("text")}] += rows[i][2].at("value").get<double>();
+    }
+    const Outcome utf8 = run_pipeline(request_for((folder / (std::string(locale) + ".utf8.csv")).string()));
+    ASSERT_EQ(utf8.status, 0) << utf8.err;
+    const nlohmann::json answer = nlohmann::json::parse(utf8.out);
+    EXPECT_EQ(answer.at("ungelesen"), dates);
+    for (const auto& row : answer.at("karte")) {
+      const std::pair<std::string, std::string> group{row.at("plz"), row.at("gebiet")};
+      if (!expected.count(group)) {
+        EXPECT_TRUE(row.at("wert").is_null()) << row.dump();
+        continue;
+      }
+      ASSERT_TRUE(row.at("wert").is_number()) << row.dump();
+      EXPECT_DOUBLE_EQ(row.at("wert").get<double>(), expected.at(group)) << row.dump();
+    }
+    EXPECT_EQ(answer.at("karte").size(), expected.size() + dates);
+    for (const char* copy : {".cp1252.csv", ".tsv"}) {
+      const Outcome other = run_pipeline(request_for((folder / (std::string(locale) + copy)).string()));
+      EXPECT_EQ(other.status, 0) << copy << ": " << other.err;
+      EXPECT_EQ(other.out, utf8.out) << copy;
+    }
+  }
 }
 
 }  // namespace

@@ -85,41 +85,41 @@ TEST(ValueCells, GermanNumbersWithThousandsPointsAndEverythingElseAsBefore) {
   }
 }
 
+// One of the tables that the page's tests read as well.
+nlohmann::json shared_table(const char* path) {
+  std::ifstream file(path);
+  EXPECT_TRUE(file) << path;
+  return file ? nlohmann::json::parse(file) : nlohmann::json::object();
+}
+
+void expect_value(const std::optional<double>& value, const nlohmann::json& expected, const std::string& text) {
+  EXPECT_EQ(value.has_value(), !expected.is_null()) << '"' << text << '"';
+  if (value && !expected.is_null()) {
+    EXPECT_DOUBLE_EQ(*value, expected.get<double>()) << '"' << text << '"';
+  }
+}
+
 TEST(ValueCells, ReadAsThePageReadsThemOnTheSharedTable) {
-  std::ifstream file(VALUE_CELLS);
-  ASSERT_TRUE(file) << VALUE_CELLS;
-  const nlohmann::json table = nlohmann::json::parse(file);
+  const nlohmann::json table = shared_table(VALUE_CELLS);
   ASSERT_FALSE(table["cases"].empty());
   Session session;
   for (const auto& c : table["cases"]) {
     // Each text is a column of its own.
     const std::string text = c[0].get<std::string>();
-    const std::optional<double> value = column_values(session, {text}).at(0);
-    EXPECT_EQ(value.has_value(), !c[1].is_null()) << '"' << text << '"';
-    if (value && !c[1].is_null()) {
-      EXPECT_DOUBLE_EQ(*value, c[1].get<double>()) << '"' << text << '"';
-    }
+    expect_value(column_values(session, {text}).at(0), c[1], text);
   }
 }
 
 TEST(ValueCells, OneRuleForTheWholeColumnOnTheSharedTable) {
-  std::ifstream file(VALUE_COLUMNS);
-  ASSERT_TRUE(file) << VALUE_COLUMNS;
-  const nlohmann::json table = nlohmann::json::parse(file);
+  const nlohmann::json table = shared_table(VALUE_COLUMNS);
   ASSERT_FALSE(table["columns"].empty());
   Session session;
   for (const auto& column : table["columns"]) {
     SCOPED_TRACE(column["cells"].dump());
-    const std::vector<std::optional<double>> values =
-        column_values(session, column["cells"].get<std::vector<std::string>>());
+    const auto cells = column["cells"].get<std::vector<std::string>>();
+    const std::vector<std::optional<double>> values = column_values(session, cells);
     ASSERT_EQ(values.size(), column["values"].size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      const auto& expected = column["values"][i];
-      EXPECT_EQ(values[i].has_value(), !expected.is_null()) << column["cells"][i];
-      if (values[i] && !expected.is_null()) {
-        EXPECT_DOUBLE_EQ(*values[i], expected.get<double>()) << column["cells"][i];
-      }
-    }
+    for (std::size_t i = 0; i < values.size(); ++i) expect_value(values[i], column["values"][i], cells[i]);
   }
 }
 
