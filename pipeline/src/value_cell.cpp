@@ -262,12 +262,14 @@ ValueCell read_value_cell(std::string_view text) {
   }
   Body body;
   if (begin >= end || !read_body(std::string_view(t).substr(begin, end - begin), body)) return cell;
-  if (percent) body.number += body.number.find('e') == std::string::npos ? "e-2" : "";
+  // "25 %" reads as "25e-2", so that the hundredth is rounded only once.
+  const bool exponent = body.number.find('e') != std::string::npos;
+  if (percent && !exponent) body.number += "e-2";
   double value = 0;
   const char* const first = body.number.data();
   const auto [ptr, error] = std::from_chars(first, first + body.number.size(), value);
   if (error != std::errc() || ptr != first + body.number.size() || !std::isfinite(value)) return cell;
-  if (percent && body.number.find("e-2") == std::string::npos) value /= 100;
+  if (percent && exponent) value /= 100;
   cell.kind = body.ambiguous ? ValueCell::Kind::Ambiguous : ValueCell::Kind::Number;
   cell.value = negative ? -value : value;
   cell.contrary = apostrophes || body.point_decimal;

@@ -71,6 +71,8 @@ TEST(ValueCells, GermanNumbersWithThousandsPointsAndEverythingElseAsBefore) {
       {"1.50", 1.5},
       {"1e3", 1000},
       {"1,5E-7", 1.5e-7},
+      {"1e-2 %", 1e-4},
+      {"2,5E3 €", 2500},
       // No number at all.
       {"1.234.56", std::nullopt},
       {"abc", std::nullopt},
