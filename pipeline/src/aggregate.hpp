@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,29 +12,29 @@
 namespace pipeline {
 
 // The one query that reads the file (parameter $1) and aggregates its rows
-// per postal code and territory, ordered by postal code. Its columns are
-// plz, gebiet, wert, beschreibung, farbe, in this order. A missing field's
-// cells are all NULL; without postal codes no row remains.
+// per postal code and territory, ordered by postal code and territory. Its
+// columns are plz, gebiet, werte (the group's `wert_summe`, see
+// value_sum.hpp), beschreibung, farbe, in this order. A missing field's
+// cells are all NULL; without postal codes no row remains. Which of a
+// group's descriptions and colours is taken is fixed (the least), so that
+// the same file gives the same answer at every run.
 std::string aggregate_sql(const Source& source, const Columns& columns);
 
-// The number a value cell's text (the SQL text `cell`) stands for, as a
-// DOUBLE, NULL when it is none: read as the page's import panel reads a
-// value text, so that a list gives the same values both ways. Spaces, the
-// Swiss apostrophe and a euro sign at either end do not count; a German
-// number with thousands points ("1.500", "-1.250", "1.234,56") loses its
-// points and takes its comma as the decimal mark; a separator that repeats,
-// or stands before the other one, groups thousands ("1,234,567",
-// "1.500,"); one separator alone is the decimal mark ("12,5", "1.5",
-// "0.125"); any other text is read by DuckDB's tolerant cast after its
-// commas are turned into points. In a workbook (`Reader::Xlsx`) a single
-// point group stays a decimal ("1.500" is 1.5), as number cells arrive as
-// their stored text.
-std::string value_sql(const std::string& cell, Reader reader = Reader::Csv);
+// The rows of a list and the count of its value cells that are no number.
+struct Aggregated {
+  std::vector<MapRow> rows;
+  uint64_t unread = 0;
+};
 
-// Runs the query on the file and fetches its rows.
-std::vector<MapRow> aggregate(Session& session, const Source& source, const Columns& columns, const InputFile& file);
+// Runs the query on the file and fetches its rows. The session must have
+// `wert_summe` registered (register_value_sum).
+Aggregated aggregate(Session& session, const Source& source, const Columns& columns, const InputFile& file);
 
-// The rows of a result of aggregate_sql; missing texts become "".
-std::vector<MapRow> map_rows(Result& result);
+// The rows of a result of aggregate_sql, the values read by the column's
+// one rule: its ambiguous cells ("1.500") are decimals when any cell of the
+// column shows a decimal point or apostrophe grouping, and always in a
+// workbook, whose number cells arrive as their stored text ("1.234" for the
+// number 1.234); thousands otherwise. Missing texts become "".
+Aggregated map_rows(Result& result, Reader reader);
 
 }  // namespace pipeline

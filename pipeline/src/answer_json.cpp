@@ -41,7 +41,7 @@ void append_json_number(std::string& out, double value) {
   out.append(buffer, end);
 }
 
-std::string answer_json(const std::vector<MapRow>& rows) {
+std::string answer_json(const std::vector<MapRow>& rows, uint64_t unread) {
   std::string out = "{\"karte\": [";
   bool first = true;
   for (const MapRow& row : rows) {
@@ -62,7 +62,7 @@ std::string answer_json(const std::vector<MapRow>& rows) {
     append_json_string(out, row.farbe);
     out += '}';
   }
-  out += "], \"standorte\": []}";
+  out += "], \"standorte\": [], \"ungelesen\": " + std::to_string(unread) + "}";
   return out;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,10 +8,12 @@
 
 namespace pipeline {
 
-// The answer {"karte": [...], "standorte": []} as one line of JSON with ", "
-// and ": " between members and items, texts in raw UTF-8, no final line
-// break.
-std::string answer_json(const std::vector<MapRow>& rows);
+// The answer {"karte": [...], "standorte": [], "ungelesen": n} as one line of
+// JSON with ", " and ": " between members and items, texts in raw UTF-8, no
+// final line break. `ungelesen` counts the list's value cells that are not
+// empty and were read as no number, so that the page can say that values
+// were left out; 0 when none were.
+std::string answer_json(const std::vector<MapRow>& rows, uint64_t unread = 0);
 
 // A JSON string literal; only the quotation mark, the backslash and control
 // characters are escaped.

@@ -19,6 +19,12 @@ class Failure : public std::runtime_error {
   std::string step_;
 };
 
+// The CSV reader met bytes that are no UTF-8 in a file taken for UTF-8.
+class NotUtf8Text : public Failure {
+ public:
+  using Failure::Failure;
+};
+
 // DuckDB ran out of memory. That is no fault of the file, so the steps that
 // turn DuckDB's failures into read errors pass it on as it is.
 class OutOfMemory : public Failure {

@@ -29,10 +29,11 @@ std::string quote_identifier(std::string_view heading) {
   return quoted;
 }
 
-const Heading* col(const HeadingMap& headings, std::initializer_list<std::string_view> candidates) {
+const Heading* col(const HeadingMap& headings, std::initializer_list<std::string_view> candidates,
+                   const Heading* taken) {
   for (std::string_view candidate : candidates)
     for (const Heading& heading : headings)
-      if (heading.lower.find(candidate) != std::string::npos) return &heading;
+      if (&heading != taken && heading.lower.find(candidate) != std::string::npos) return &heading;
   return nullptr;
 }
 
@@ -48,9 +49,10 @@ std::string cell_text(const Heading* heading) {
 }
 
 Columns find_columns(const HeadingMap& headings) {
+  const Heading* plz = col(headings, {"plz", "postleit"});
   return {
-      cell_text(col(headings, {"plz", "postleit"})),
-      cell_text(col(headings, {"gebiet"})),
+      cell_text(plz),
+      cell_text(col(headings, {"gebiet"}, plz)),
       cell_text(col(headings, {"wert", "umsatz", "anzahl"})),
       cell_text(col(headings, {"beschreibung", "bemerkung"})),
       cell_text(col(headings, {"farbe"})),

@@ -36,8 +36,10 @@ std::string quote_identifier(std::string_view heading);
 // The column finder: for each candidate in order of priority, the first
 // heading (in map order) that contains it decides; so the candidate order
 // goes before the column order. Null when no heading fits; the field's cells
-// are then the SQL null constant in every row.
-const Heading* col(const HeadingMap& headings, std::initializer_list<std::string_view> candidates);
+// are then the SQL null constant in every row. A heading given as `taken`
+// is passed over.
+const Heading* col(const HeadingMap& headings, std::initializer_list<std::string_view> candidates,
+                   const Heading* taken = nullptr);
 
 // The SQL text of a column's cells, the column named by its quoted
 // identifier; NULL for a missing cell or a missing column.
@@ -58,6 +60,9 @@ struct Columns {
   std::string farbe;
 };
 
+// A heading may serve several fields, but the postal-code column is never
+// also the territory column: "PLZ-Gebiet" names codes, and taken as the
+// territory it would make one territory of every code.
 Columns find_columns(const HeadingMap& headings);
 
 }  // namespace pipeline

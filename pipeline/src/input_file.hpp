@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "text_encoding.hpp"
+
 namespace pipeline {
 
 // The file named by the request, opened by the program itself.
@@ -26,10 +28,18 @@ class InputFile {
   // by the path they chose.
   std::string with_user_path(std::string message) const;
 
+  // The file's first bytes, at most `size`.
+  std::string start(std::size_t size) const;
+  // From now on DuckDB reads a UTF-8 copy of the file in `encoding`, held
+  // in memory (an anonymous memory file); DuckDB reads only UTF-8.
+  void read_as_utf8(Encoding encoding);
+  bool converted() const { return copy_fd_ >= 0; }
+
  private:
   std::string path_;
   std::string reader_path_;
   int fd_ = -1;
+  int copy_fd_ = -1;
 };
 
 }  // namespace pipeline

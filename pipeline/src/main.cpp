@@ -18,6 +18,7 @@
 #include "reader.hpp"
 #include "request.hpp"
 #include "session.hpp"
+#include "text_encoding.hpp"
 
 namespace {
 
@@ -33,19 +34,42 @@ void write_answer(const std::string& answer) {
                                                    (error ? " (" + std::string(std::strerror(error)) + ")." : "."));
 }
 
+pipeline::Aggregated read_list(pipeline::Session& session, const pipeline::Source& source,
+                               const pipeline::InputFile& file) {
+  using namespace pipeline;
+  const HeadingMap headings = build_heading_map(read_headings(session, source, file),
+                                                [&session](const std::string& h) { return session.lower(h); });
+  return aggregate(session, source, find_columns(headings), file);
+}
+
 void run() {
   using namespace pipeline;
   const std::string path = read_request(std::cin);
   Session session;
   const Source source = source_for(path);
   if (source.reader == Reader::Xlsx) load_spreadsheet_extension(session);
-  const InputFile file(path);
+  InputFile file(path);
   session.set_message_filter([&file](std::string message) { return file.with_user_path(std::move(message)); });
-  const HeadingMap headings = build_heading_map(read_headings(session, source, file),
-                                                [&session](const std::string& h) { return session.lower(h); });
-  const Columns columns = find_columns(headings);
-  const std::vector<MapRow> rows = aggregate(session, source, columns, file);
-  write_answer(answer_json(rows));
+  // DuckDB reads UTF-8 only; lists in the other encodings of spreadsheet
+  // programs are read through a UTF-8 copy. Compressed lists are left to
+  // DuckDB as they are.
+  SniffedEncoding sniffed;
+  if (source.reader == Reader::Csv && source.compression == Compression::None) {
+    sniffed = sniff_encoding(file.start(64 * 1024));
+    if (sniffed.encoding == Encoding::Binary) throw Failure("Datei lesen", not_a_text_list(path));
+    if (sniffed.encoding != Encoding::Utf8) file.read_as_utf8(sniffed.encoding);
+  }
+  Aggregated list;
+  try {
+    list = read_list(session, source, file);
+  } catch (const NotUtf8Text&) {
+    // A start in plain ASCII says nothing about the encoding; the first
+    // umlaut further on does.
+    if (!sniffed.ascii_only || file.converted()) throw;
+    file.read_as_utf8(Encoding::Windows1252);
+    list = read_list(session, source, file);
+  }
+  write_answer(answer_json(list.rows, list.unread));
 }
 
 }  // namespace

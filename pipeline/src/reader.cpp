@@ -47,7 +47,7 @@ std::vector<ReportedColumn> read_headings(Session& session, const Source& source
   } catch (const OutOfMemory&) {
     throw;
   } catch (const Failure& failure) {
-    throw Failure(step, explain_read_error(failure.what(), file.path()));
+    fail_reading(step, failure.what(), file.path(), source.reader);
   }
 }
 
@@ -70,18 +70,56 @@ void load_spreadsheet_extension(Session& session) {
   }
 }
 
-std::string explain_read_error(const std::string& message, const std::string& path) {
-  // The reader's option dump after the first paragraph means nothing to a
-  // user; the first paragraph holds the kind of error, the line and why.
-  const std::string details = message.substr(0, message.find("\n\n"));
-  if (message.find("not utf-8 encoded") != std::string::npos || message.find("Invalid unicode") != std::string::npos) {
-    return "Die Datei " + path +
-           " ist nicht als UTF-8-Text gespeichert (vermutlich Windows-1252/ANSI, wie Excel "
-           "„CSV (Trennzeichen-getrennt)“ speichert, oder eine Arbeitsmappe im alten .xls-Format). Bitte als "
-           "„CSV UTF-8“ oder .xlsx speichern und erneut importieren. Details: " +
-           details;
-  }
-  return "Die Datei " + path + " kann nicht gelesen werden. Details: " + details;
+namespace {
+
+// The number behind `label` in DuckDB's message ("CSV Error on Line: 30002"),
+// or "" when it has none.
+std::string number_after(const std::string& message, const std::string& label) {
+  const std::size_t at = message.find(label);
+  if (at == std::string::npos) return {};
+  std::size_t end = at + label.size();
+  while (end < message.size() && std::isdigit(static_cast<unsigned char>(message[end]))) ++end;
+  return message.substr(at + label.size(), end - at - label.size());
+}
+
+}  // namespace
+
+std::string not_a_text_list(const std::string& path) {
+  return "Die Datei " + path +
+         " ist keine Textliste, sondern vermutlich eine Arbeitsmappe im alten .xls-Format oder eine andere "
+         "Binärdatei. Bitte als .xlsx, „CSV UTF-8“, „CSV (Trennzeichen-getrennt)“ oder „Unicode-Text“ speichern "
+         "und erneut importieren.";
+}
+
+void fail_reading(const std::string& step, const std::string& message, const std::string& path, Reader reader) {
+  const std::string line = number_after(message, "CSV Error on Line: ");
+  const std::string in_line = line.empty() ? "" : " (Zeile " + line + ")";
+  if (reader == Reader::Xlsx)
+    throw Failure(step, "Die Arbeitsmappe " + path +
+                            " kann nicht gelesen werden. Bitte in der Tabellenkalkulation öffnen, erneut als .xlsx "
+                            "speichern und noch einmal importieren.");
+  if (message.find("not utf-8 encoded") != std::string::npos || message.find("Invalid unicode") != std::string::npos)
+    throw NotUtf8Text(step, "Die Datei " + path +
+                                " mischt Zeichenkodierungen: Sie beginnt als UTF-8-Text, enthält aber weiter hinten" +
+                                in_line +
+                                " Zeichen in einer anderen Kodierung. Bitte als „CSV UTF-8“ speichern und erneut "
+                                "importieren.");
+  const std::string expected = number_after(message, "Expected Number of Columns: ");
+  const std::string found = number_after(message, " Found: ");
+  if (!expected.empty() && !found.empty())
+    throw Failure(step, "Die Datei " + path + " kann nicht gelesen werden: Zeile " + (line.empty() ? "?" : line) +
+                            " hat " + found + " Zellen, die Überschriftenzeile " + expected +
+                            ". Bitte die Zeile prüfen (etwa ein Trennzeichen oder Anführungszeichen zu viel).");
+  if (message.find("unterminated quote") != std::string::npos)
+    throw Failure(step, "Die Datei " + path + " kann nicht gelesen werden: In Zeile " + (line.empty() ? "?" : line) +
+                            " wird ein Anführungszeichen nicht geschlossen.");
+  if (message.find("sniffing") != std::string::npos || message.find("dialect") != std::string::npos)
+    throw Failure(step, "Die Datei " + path +
+                            " kann nicht als Liste gelesen werden: Trennzeichen und Spalten sind nicht zu erkennen. "
+                            "Bitte als CSV (mit Semikolon, Komma oder Tabulator getrennt) oder als .xlsx speichern "
+                            "und erneut importieren.");
+  throw Failure(step, "Die Datei " + path + " kann nicht gelesen werden" + in_line +
+                          ". Bitte als „CSV UTF-8“ oder als .xlsx speichern und erneut importieren.");
 }
 
 }  // namespace pipeline

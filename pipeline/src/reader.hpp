@@ -43,8 +43,13 @@ std::vector<ReportedColumn> read_headings(Session& session, const Source& source
 // repository) and loads the "excel" extension that brings read_xlsx.
 void load_spreadsheet_extension(Session& session);
 
-// Turns the reader's failure on the file at `path` into a text a user can
-// act on; the first paragraph of DuckDB's own message stays attached.
-std::string explain_read_error(const std::string& message, const std::string& path);
+// Turns the reader's failure (DuckDB's `message`) on the file at `path`
+// into a German text a user can act on, without DuckDB's own wording, and
+// throws it under `step`: as NotUtf8Text when the file is no UTF-8 text.
+[[noreturn]] void fail_reading(const std::string& step, const std::string& message, const std::string& path,
+                               Reader reader);
+
+// The text for a file that is no list of text at all.
+std::string not_a_text_list(const std::string& path);
 
 }  // namespace pipeline

@@ -1,6 +1,7 @@
 #include "session.hpp"
 
 #include "failure.hpp"
+#include "value_sum.hpp"
 
 namespace pipeline {
 
@@ -32,6 +33,11 @@ Session::Session() {
   if (duckdb_connect(database_, &connection_) != DuckDBSuccess) {
     duckdb_close(&database_);
     throw Failure(step, "Keine Verbindung zur Datenbank.");
+  }
+  if (!register_value_sum(connection_)) {
+    duckdb_disconnect(&connection_);
+    duckdb_close(&database_);
+    throw Failure(step, "Die Summenfunktion für Werte konnte nicht angelegt werden.");
   }
 }
 

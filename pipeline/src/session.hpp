@@ -25,7 +25,8 @@ class Result {
   bool owned_ = false;
 };
 
-// One in-memory DuckDB database with one connection; nothing touches disk.
+// One in-memory DuckDB database with one connection, on which the program's
+// own SQL functions are registered; nothing touches disk.
 // Every failing statement throws Failure under the given step, with DuckDB's
 // own message, which begins with the kind of error ("IO Error: ..."); when
 // DuckDB runs out of memory the failure is an OutOfMemory.

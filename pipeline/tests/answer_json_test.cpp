@@ -82,8 +82,9 @@ TEST(Answer, MembersInOrderWithBlanks) {
   EXPECT_EQ(answer_json(rows),
             "{\"karte\": [{\"plz\": \"10115\", \"gebiet\": \"Nord\", \"wert\": 19.5, \"beschreibung\": \"Mitte\", "
             "\"farbe\": \"#f00\"}, {\"plz\": \"A-1010\", \"gebiet\": \"\", \"wert\": null, \"beschreibung\": \"\", "
-            "\"farbe\": \"\"}], \"standorte\": []}");
-  EXPECT_EQ(answer_json({}), "{\"karte\": [], \"standorte\": []}");
+            "\"farbe\": \"\"}], \"standorte\": [], \"ungelesen\": 0}");
+  EXPECT_EQ(answer_json({}), "{\"karte\": [], \"standorte\": [], \"ungelesen\": 0}");
+  EXPECT_EQ(answer_json({}, 12), "{\"karte\": [], \"standorte\": [], \"ungelesen\": 12}");
 }
 
 TEST(Answer, AnOverflowingSumStaysValidJson) {

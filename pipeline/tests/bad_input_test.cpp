@@ -71,36 +71,33 @@ TEST(BadInput, UnreadableFile) {
                  "Datei kann nicht gelesen werden: " + path + " (Permission denied)");
 }
 
+// The report is German and holds none of DuckDB's own wording.
+void expect_german_report(const Outcome& outcome) {
+  for (const char* engine : {"Error", "Possible", "Expected Number", "Auto-Detected", "sniff"})
+    EXPECT_EQ(outcome.err.find(engine), std::string::npos) << outcome.err;
+}
+
 TEST(BadInput, FilesTheReaderCannotParse) {
   TempDir dir;
-  // "München" as Excel's plain "CSV" saves it: Windows-1252.
-  const std::string ansi = dir.write("ansi.csv", "PLZ;Gebiet\n80331;M\xfcnchen\n");
-  expect_failure(run_pipeline(request_for(ansi)), "nicht als UTF-8-Text gespeichert");
-  expect_failure(run_pipeline(request_for(ansi)), "Windows-1252");
-  // An old binary workbook goes to the CSV reader as well and fails alike.
+  // An old binary workbook goes to the CSV reader, but is no text.
   const std::string binary = dir.write("alt.xls", std::string("\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1\0\0\xff", 11));
-  expect_failure(run_pipeline(request_for(binary)), "nicht als UTF-8");
-
-  // Far behind the rows the reader samples, the same fault comes up while
-  // the query runs; the report is the same.
-  std::string late = "PLZ;Gebiet\n";
-  for (int i = 0; i < 60000; ++i) late += "10115;Nord\n";
-  late += "80331;M\xfcnchen\n";
-  const std::string late_ansi = dir.write("spaet.csv", late);
-  expect_failure(run_pipeline(request_for(late_ansi)), "nicht als UTF-8-Text gespeichert");
-
-  // The report names the user's file, not the path DuckDB read it under.
-  const Outcome outcome = run_pipeline(request_for(ansi));
-  EXPECT_NE(outcome.err.find(ansi), std::string::npos) << outcome.err;
-  EXPECT_EQ(outcome.err.find("/dev/fd/"), std::string::npos) << outcome.err;
+  const Outcome old_workbook = run_pipeline(request_for(binary));
+  expect_failure(old_workbook, "Die Datei " + binary + " ist keine Textliste");
+  expect_german_report(old_workbook);
+  // So is a workbook saved under a text file's name.
+  expect_failure(run_pipeline(request_for(dir.write("mappe.csv", std::string("PK\x03\x04\x14\0\x06\0", 8)))),
+                 "keine Textliste");
 
   // A row with more cells than the headings, behind the sampled rows.
   std::string ragged = "PLZ;Wert\n";
   for (int i = 0; i < 30000; ++i) ragged += "10115;1\n";
   ragged += "10117;2;3;\"4\n";
-  const Outcome broken = run_pipeline(request_for(dir.write("kaputt.csv", ragged)));
-  expect_failure(broken, "kann nicht gelesen werden. Details: Invalid Input Error");
-  expect_failure(broken, "Expected Number of Columns");
+  const std::string ragged_path = dir.write("kaputt.csv", ragged);
+  const Outcome broken = run_pipeline(request_for(ragged_path));
+  expect_failure(broken, "Die Datei " + ragged_path + " kann nicht gelesen werden: Zeile 30002 hat 3 Zellen");
+  expect_german_report(broken);
+  // The report names the user's file, not the path DuckDB read it under.
+  EXPECT_EQ(broken.err.find("/dev/fd/"), std::string::npos) << broken.err;
 }
 
 }  // namespace

@@ -85,5 +85,21 @@ TEST(FindColumns, OneHeadingMayServeSeveralFields) {
   EXPECT_EQ(columns.farbe, "CAST(NULL AS VARCHAR)");
 }
 
+TEST(FindColumns, ThePostalCodeColumnIsNeverTheTerritoryColumn) {
+  struct Case {
+    std::vector<std::string> headings;
+    const char* gebiet;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"PLZ-Gebiet", "Umsatz"}, "CAST(NULL AS VARCHAR)"},
+           {{"PLZ-Gebiet", "Gebiet", "Umsatz"}, "CAST(\"Gebiet\" AS VARCHAR)"},
+           {{"Vertriebsgebiet", "PLZ-Gebiet"}, "CAST(\"Vertriebsgebiet\" AS VARCHAR)"},
+       }) {
+    const Columns columns = find_columns(map_of(c.headings));
+    EXPECT_EQ(columns.plz, "CAST(\"PLZ-Gebiet\" AS VARCHAR)") << c.headings[0];
+    EXPECT_EQ(columns.gebiet, c.gebiet) << c.headings[0] << ", " << c.headings[1];
+  }
+}
+
 }  // namespace
 }  // namespace pipeline

@@ -56,11 +56,12 @@ inline Outcome run_pipeline(const std::string& request, const std::map<std::stri
   return run_process(wrapper, request, environment);
 }
 
-// The expected answer for map rows already written as JSON objects.
-inline std::string answer_with(const std::vector<std::string>& rows) {
+// The expected answer for map rows already written as JSON objects, with
+// `unread` value cells that were no number.
+inline std::string answer_with(const std::vector<std::string>& rows, unsigned unread = 0) {
   std::string out = "{\"karte\": [";
   for (std::size_t i = 0; i < rows.size(); ++i) out += (i ? ", " : "") + rows[i];
-  return out + "], \"standorte\": []}";
+  return out + "], \"standorte\": [], \"ungelesen\": " + std::to_string(unread) + "}";
 }
 
 }  // namespace pipeline::testing

@@ -23,7 +23,7 @@ ExpectedRow row(const std::string& plz, const std::string& gebiet, const std::st
 
 // Groups of one postal code follow in no fixed order, so any order of the
 // rows that keeps the postal codes in order is the expected answer.
-bool is_answer(const std::string& actual, const std::vector<ExpectedRow>& rows) {
+bool is_answer(const std::string& actual, const std::vector<ExpectedRow>& rows, unsigned unread) {
   std::vector<std::size_t> order(rows.size());
   std::iota(order.begin(), order.end(), 0);
   do {
@@ -33,7 +33,7 @@ bool is_answer(const std::string& actual, const std::vector<ExpectedRow>& rows) 
       keeps_plz_order = keeps_plz_order && rows[order[i]].plz == rows[i].plz;
       texts.push_back(rows[order[i]].json);
     }
-    if (keeps_plz_order && answer_with(texts) == actual) return true;
+    if (keeps_plz_order && answer_with(texts, unread) == actual) return true;
   } while (std::next_permutation(order.begin(), order.end()));
   return false;
 }
@@ -43,12 +43,13 @@ struct Case {
   std::string file_name;
   std::string content;
   std::vector<ExpectedRow> rows;
+  unsigned unread = 0;  // value cells that are no number
 };
 
-std::string expected_text(const std::vector<ExpectedRow>& rows) {
+std::string expected_text(const std::vector<ExpectedRow>& rows, unsigned unread) {
   std::vector<std::string> texts;
   for (const auto& r : rows) texts.push_back(r.json);
-  return answer_with(texts);
+  return answer_with(texts, unread);
 }
 
 void check_cases(const std::vector<Case>& cases) {
@@ -58,8 +59,8 @@ void check_cases(const std::vector<Case>& cases) {
     const std::string path = dir.write(c.file_name, c.content);
     const Outcome outcome = run_pipeline(request_for(path));
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_TRUE(is_answer(outcome.out, c.rows))
-        << "expected: " << expected_text(c.rows) << "\nactual:   " << outcome.out;
+    EXPECT_TRUE(is_answer(outcome.out, c.rows, c.unread))
+        << "expected: " << expected_text(c.rows, c.unread) << "\nactual:   " << outcome.out;
   }
 }
 
@@ -90,6 +91,11 @@ TEST(Program, FindsColumnsByHeading) {
        "PLZ;Bemerkung;Beschreibung\n10115;b;a\n",
        {row("10115", "", "null", "a")}},
       {"no postal-code column", "l.csv", "Ort;Wert\nBerlin;1\n", {}},
+      // Taken as the postal-code column, it names no territory.
+      {"PLZ-Gebiet is the postal code only",
+       "l.csv",
+       "PLZ-Gebiet;Umsatz\n10115;1\n10117;2\n10115;3\n",
+       {row("10115", "", "4"), row("10117", "", "2")}},
       {"headings only", "l.csv", "PLZ;Wert\n", {}},
   });
 }
@@ -101,16 +107,31 @@ TEST(Program, ConvertsValues) {
        "l.csv",
        "PLZ;Wert\n10115;1.234,5\n10115;1.500\n10115;3\n",
        {row("10115", "", "2737.5")}},
-      {"only text and empty values", "l.csv", "PLZ;Wert\n10115;abc\n10115;\n", {row("10115", "", "null")}},
+      {"only text and empty values", "l.csv", "PLZ;Wert\n10115;abc\n10115;\n", {row("10115", "", "null")}, 1},
       {"decimal points", "l.csv", "PLZ,Wert\n10115,1.5\n10115,2\n", {row("10115", "", "3.5")}},
       {"negative and fractional", "l.csv", "PLZ;Wert\n10115;-0,25\n", {row("10115", "", "-0.25")}},
       // Infinity and NaN have no JSON form; they stay out of the sum.
       {"values that are not finite",
        "l.csv",
        "PLZ;Wert\n10115;inf\n10115;1e400\n10115;nan\n10115;2\n10117;-inf\n",
-       {row("10115", "", "2"), row("10117", "", "null")}},
+       {row("10115", "", "2"), row("10117", "", "null")},
+       4},
       {"sum beyond the double range", "l.csv", "PLZ;Wert\n10115;1e308\n10115;1e308\n", {row("10115", "", "null")}},
       {"no value column", "l.csv", "PLZ;Gebiet\n10115;Nord\n", {row("10115", "Nord", "null")}},
+      // Every form is read, and what is not is counted, not dropped.
+      {"currencies, signs and percent",
+       "l.csv",
+       "PLZ;Wert\n10115;€ 1.000,00\n10115;-€ 200,00\n10117;25 %\n10117;1.234,50-\n10118;5 USD\n10118;\n"
+       "10119;CHF-1’234\n10119;\xe2\x88\x92"
+       "1.250\n",
+       // The apostrophe makes "−1.250" a decimal in this column.
+       {row("10115", "", "800"), row("10117", "", "-1234.25"), row("10118", "", "null"), row("10119", "", "-1235.25")},
+       1},
+      // Apostrophe grouping shows the point as the column's decimal mark.
+      {"a Swiss column",
+       "l.csv",
+       "PLZ;Umsatz\nCH-8001;CHF 1'234.50\nCH-8001;2.125\nCH-8002;1.500\n",
+       {row("CH-8001", "", "1236.625"), row("CH-8002", "", "1.5")}},
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "failure.hpp"
 #include "input_file.hpp"
 #include "program_run.hpp"
 
@@ -22,16 +23,48 @@ TEST(ReaderFor, WorkbookOnlyForXlsxInAnyCase) {
   for (const Case& c : cases) EXPECT_EQ(reader_for(c.path), c.reader) << c.path;
 }
 
-TEST(ExplainReadError, NamesTheEncodingForUnicodeFaults) {
+TEST(FailReading, GermanTextsWithoutTheEnginesWords) {
+  struct Case {
+    const char* name;
+    std::string message;
+    Reader reader;
+    std::string text;
+  };
+  const std::string dump = "\nPossible fixes:\n  file = /d/l.csv\n  delimiter = ; (Auto-Detected)\n";
+  const std::vector<Case> cases = {
+      {"more cells than headings",
+       "Invalid Input Error: CSV Error on Line: 30002\nOriginal Line: 10117;2;3\nExpected Number of Columns: 2 "
+       "Found: 3" +
+           dump,
+       Reader::Csv,
+       "Die Datei /d/l.csv kann nicht gelesen werden: Zeile 30002 hat 3 Zellen, die Überschriftenzeile 2."},
+      {"no dialect",
+       "Invalid Input Error: Error when sniffing file \"/d/l.csv\".\nIt was not possible to automatically detect the "
+       "CSV parsing dialect" +
+           dump,
+       Reader::Csv, "Die Datei /d/l.csv kann nicht als Liste gelesen werden: Trennzeichen und Spalten sind nicht"},
+      {"unclosed quote", "Invalid Input Error: CSV Error on Line: 7\nValue with unterminated quote found." + dump,
+       Reader::Csv, "In Zeile 7 wird ein Anführungszeichen nicht geschlossen."},
+      {"anything else", "IO Error: something new" + dump, Reader::Csv, "Die Datei /d/l.csv kann nicht gelesen werden."},
+      {"a workbook", "Invalid Input Error: zip file is broken", Reader::Xlsx,
+       "Die Arbeitsmappe /d/l.csv kann nicht gelesen werden."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      fail_reading("Datei lesen", c.message, "/d/l.csv", c.reader);
+    } catch (const NotUtf8Text&) {
+      ADD_FAILURE() << "taken for an encoding fault";
+    } catch (const Failure& failure) {
+      const std::string text = failure.what();
+      EXPECT_NE(text.find(c.text), std::string::npos) << text;
+      for (const char* engine : {"Error", "Possible", "Expected", "Auto-Detected", "Original Line"})
+        EXPECT_EQ(text.find(engine), std::string::npos) << text;
+    }
+  }
   const std::string unicode =
-      "Invalid Input Error: Invalid unicode (byte sequence mismatch) detected. This file "
-      "is not utf-8 encoded.";
-  const std::string explained = explain_read_error(unicode + "\n\nPossible Solution: x", "/d/l.csv");
-  EXPECT_EQ(explained.rfind("Die Datei /d/l.csv ist nicht als UTF-8-Text gespeichert", 0), 0u) << explained;
-  EXPECT_NE(explained.find(unicode), std::string::npos) << explained;
-  EXPECT_EQ(explained.find("Possible"), std::string::npos) << explained;
-  const std::string other = "Invalid Input Error: CSV Error on Line: 3";
-  EXPECT_EQ(explain_read_error(other, "/d/l.csv"), "Die Datei /d/l.csv kann nicht gelesen werden. Details: " + other);
+      "Invalid Input Error: Invalid unicode (byte sequence mismatch) detected. This file is not utf-8 encoded.";
+  EXPECT_THROW(fail_reading("Datei lesen", unicode + dump, "/d/l.csv", Reader::Csv), NotUtf8Text);
 }
 
 TEST(WithoutStatementContext, DropsTheSqlExcerpt) {

@@ -13,14 +13,35 @@
 #include "program_run.hpp"
 #include "reader.hpp"
 #include "session.hpp"
+#include "value_cell.hpp"
+#include "value_sum.hpp"
 
 namespace pipeline {
 namespace {
 
-std::optional<double> value_of(Session& session, const std::string& text, Reader reader = Reader::Csv) {
-  Result result = session.query("SELECT " + value_sql("CAST($1 AS VARCHAR)", reader), {text}, "test");
-  if (duckdb_value_is_null(result.get(), 0, 0)) return std::nullopt;
-  return duckdb_value_double(result.get(), 0, 0);
+std::optional<double> value_of(const std::string& text) {
+  const ValueCell cell = read_value_cell(text);
+  if (cell.kind != ValueCell::Kind::Number && cell.kind != ValueCell::Kind::Ambiguous) return std::nullopt;
+  return cell.value;
+}
+
+// One value per cell, each cell a group of its own, read by the column's
+// rule inside DuckDB as the program reads a list.
+std::vector<std::optional<double>> column_values(Session& session, const std::vector<std::string>& cells,
+                                                 Reader reader = Reader::Csv) {
+  std::string rows;
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    rows += (i ? ", (" : "(") + std::to_string(i) + ", $" + std::to_string(i + 1) + ")";
+    texts.push_back(cells[i]);
+  }
+  Result result =
+      session.query(std::string("SELECT lpad(CAST(n AS VARCHAR), 6, '0'), NULL, ") + value_sum_function +
+                        "(CAST(w AS VARCHAR)), NULL, NULL FROM (VALUES " + rows + ") AS t(n, w) GROUP BY n ORDER BY n",
+                    texts, "test");
+  std::vector<std::optional<double>> values;
+  for (const MapRow& row : map_rows(result, reader).rows) values.push_back(row.wert);
+  return values;
 }
 
 TEST(ValueCells, GermanNumbersWithThousandsPointsAndEverythingElseAsBefore) {
@@ -50,14 +71,15 @@ TEST(ValueCells, GermanNumbersWithThousandsPointsAndEverythingElseAsBefore) {
       {"1.50", 1.5},
       {"1e3", 1000},
       {"1,5E-7", 1.5e-7},
+      {"1e-2 %", 1e-4},
+      {"2,5E3 €", 2500},
       // No number at all.
       {"1.234.56", std::nullopt},
       {"abc", std::nullopt},
       {"", std::nullopt},
   };
-  Session session;
   for (const Case& c : cases) {
-    const std::optional<double> value = value_of(session, c.text);
+    const std::optional<double> value = value_of(c.text);
     EXPECT_EQ(value.has_value(), c.value.has_value()) << '"' << c.text << '"';
     if (value && c.value) {
       EXPECT_DOUBLE_EQ(*value, *c.value) << '"' << c.text << '"';
@@ -65,19 +87,41 @@ TEST(ValueCells, GermanNumbersWithThousandsPointsAndEverythingElseAsBefore) {
   }
 }
 
+// One of the tables that the page's tests read as well.
+nlohmann::json shared_table(const char* path) {
+  std::ifstream file(path);
+  EXPECT_TRUE(file) << path;
+  return file ? nlohmann::json::parse(file) : nlohmann::json::object();
+}
+
+void expect_value(const std::optional<double>& value, const nlohmann::json& expected, const std::string& text) {
+  EXPECT_EQ(value.has_value(), !expected.is_null()) << '"' << text << '"';
+  if (value && !expected.is_null()) {
+    EXPECT_DOUBLE_EQ(*value, expected.get<double>()) << '"' << text << '"';
+  }
+}
+
 TEST(ValueCells, ReadAsThePageReadsThemOnTheSharedTable) {
-  std::ifstream file(VALUE_CELLS);
-  ASSERT_TRUE(file) << VALUE_CELLS;
-  const nlohmann::json table = nlohmann::json::parse(file);
+  const nlohmann::json table = shared_table(VALUE_CELLS);
   ASSERT_FALSE(table["cases"].empty());
   Session session;
   for (const auto& c : table["cases"]) {
+    // Each text is a column of its own.
     const std::string text = c[0].get<std::string>();
-    const std::optional<double> value = value_of(session, text);
-    EXPECT_EQ(value.has_value(), !c[1].is_null()) << '"' << text << '"';
-    if (value && !c[1].is_null()) {
-      EXPECT_DOUBLE_EQ(*value, c[1].get<double>()) << '"' << text << '"';
-    }
+    expect_value(column_values(session, {text}).at(0), c[1], text);
+  }
+}
+
+TEST(ValueCells, OneRuleForTheWholeColumnOnTheSharedTable) {
+  const nlohmann::json table = shared_table(VALUE_COLUMNS);
+  ASSERT_FALSE(table["columns"].empty());
+  Session session;
+  for (const auto& column : table["columns"]) {
+    SCOPED_TRACE(column["cells"].dump());
+    const auto cells = column["cells"].get<std::vector<std::string>>();
+    const std::vector<std::optional<double>> values = column_values(session, cells);
+    ASSERT_EQ(values.size(), column["values"].size());
+    for (std::size_t i = 0; i < values.size(); ++i) expect_value(values[i], column["values"][i], cells[i]);
   }
 }
 
@@ -88,18 +132,19 @@ TEST(ValueCells, AWorkbooksStoredNumbersKeepTheirPoint) {
     const char* text;
     double value;
   };
+  const std::vector<Case> cases = {{"1.234", 1.234},      {"12.375", 12.375},     {"1.5E-7", 1.5e-7}, {"1500", 1500},
+                                   {"1.234,56", 1234.56}, {"1.234.567", 1234567}, {"12,5", 12.5}};
+  std::vector<std::string> cells;
+  for (const Case& c : cases) cells.push_back(c.text);
   Session session;
-  for (const Case& c : std::vector<Case>{{"1.234", 1.234},
-                                         {"12.375", 12.375},
-                                         {"1.5E-7", 1.5e-7},
-                                         {"1500", 1500},
-                                         {"1.234,56", 1234.56},
-                                         {"1.234.567", 1234567},
-                                         {"12,5", 12.5}}) {
-    const std::optional<double> value = value_of(session, c.text, Reader::Xlsx);
-    ASSERT_TRUE(value.has_value()) << '"' << c.text << '"';
-    EXPECT_DOUBLE_EQ(*value, c.value) << '"' << c.text << '"';
+  const std::vector<std::optional<double>> values = column_values(session, cells, Reader::Xlsx);
+  ASSERT_EQ(values.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_TRUE(values[i].has_value()) << '"' << cases[i].text << '"';
+    EXPECT_DOUBLE_EQ(*values[i], cases[i].value) << '"' << cases[i].text << '"';
   }
+  // The same cells in a text list: "1.234" groups thousands there.
+  EXPECT_DOUBLE_EQ(*column_values(session, {"1.234", "1500"})[0], 1234);
 }
 
 TEST(CompressionFor, FollowsDuckDBsEndings) {

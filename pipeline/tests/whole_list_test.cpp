@@ -15,6 +15,7 @@ namespace pipeline::testing {
 namespace {
 
 using Group = std::pair<std::string, std::string>;  // postal code, territory
+__extension__ using Exact = __int128;               // for sums beyond 64 bits
 
 // A value in cents written as a German spreadsheet shows it: thousands
 // points from 1.000 on, a decimal comma when there are cents.
@@ -84,6 +85,48 @@ TEST(WholeList, SortedByCodeWithForeignCodesLast) {
   EXPECT_TRUE(sums.count({"01067", "Nachzügler"}));
   EXPECT_TRUE(sums.count({"A-9992", "Österreich"}));
   EXPECT_TRUE(sums.count({"CH-8040", "Schweiz"}));
+}
+
+// Large values with quarters: every cell is exact as a double, but their
+// running sum is not, so a sum in file order, or in the order DuckDB's
+// threads happen to meet the rows, loses quarters and differs from run to
+// run in the last digits.
+TEST(WholeList, SumsAreExactAndTheSameAtEveryRun) {
+  std::string csv = "PLZ;Umsatz\n";
+  std::map<std::string, Exact> quarters;  // the exact sums
+  for (int i = 0; i < 200000; ++i) {
+    const std::string plz = std::to_string(10115 + i % 10);
+    const long whole = (i % 2 + 1) * 1'000'000'000'000'000L + i;
+    const int quarter = i % 4;
+    const bool negative = i % 3 == 0;
+    std::string cell = german(whole * 100);
+    if (quarter) cell += quarter == 1 ? ",25" : quarter == 2 ? ",5" : ",75";
+    csv += plz + ";" + (negative ? "-" : "") + cell + "\n";
+    quarters[plz] += (negative ? -1 : 1) * (static_cast<Exact>(whole) * 4 + quarter);
+  }
+  // One group of a huge value, many small ones and the huge one taken
+  // back: summed in file order the small ones vanish.
+  csv += "20095;10.000.000.000.000.000\n";
+  for (int i = 0; i < 1000; ++i) csv += "20095;1\n";
+  csv += "20095;-10.000.000.000.000.000\n";
+  TempDir dir;
+  const std::string path = dir.write("Kunden.csv", csv);
+  const Outcome first = run_pipeline(request_for(path));
+  ASSERT_EQ(first.status, 0) << first.err;
+  const nlohmann::json answer = nlohmann::json::parse(first.out);
+  ASSERT_EQ(answer.at("karte").size(), quarters.size() + 1);
+  for (const auto& row : answer.at("karte")) {
+    const std::string plz = row.at("plz");
+    // The conversion of a 128-bit integer to double rounds to nearest,
+    // and the quarter's division is exact.
+    const double expected = plz == "20095" ? 1000.0 : static_cast<double>(quarters.at(plz)) / 4;
+    EXPECT_EQ(row.at("wert").get<double>(), expected) << plz;
+  }
+  for (int run = 0; run < 3; ++run) {
+    const Outcome again = run_pipeline(request_for(path));
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, first.out) << "run " << run;
+  }
 }
 
 TEST(WholeList, GzipListIsReadByItsEnding) {
