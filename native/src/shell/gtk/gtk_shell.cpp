@@ -15,6 +15,7 @@
 #include "../bridge_scripts.hpp"
 #include "../data_folder_lock.hpp"
 #include "../origin.hpp"
+#include "../run_folders.hpp"
 #include "file_drops.hpp"
 #include "gl_renderer.hpp"
 #include "glib_handles.hpp"
@@ -177,14 +178,15 @@ Result<void> GtkShell::create_web_context() {
   GText cache_dir(g_build_filename(g_get_user_cache_dir(), ctx.app_id.c_str(), nullptr));
   if (g_mkdir_with_parents(data_dir.get(), 0700) != 0)
     return fail(std::string("cannot create the data folder ") + data_dir.get() + ": " + g_strerror(errno));
+  // The folders of programs that were killed before they could remove them.
+  remove_abandoned_run_folders();
   if (!ctx.window.private_browsing && take_data_folder(data_dir.get()) == FolderUse::in_use) {
     // Another running program keeps its work here: this window's storage
     // lives in a folder of its own for this run, so neither overwrites the
     // other's autosaved work.
-    GErrorHolder failure;
-    GText run_dir(g_dir_make_tmp("zelvo-builder-XXXXXX", failure.out()));
-    if (!run_dir) return fail("cannot create a data folder for this window: " + failure.message());
-    run_data_dir_ = run_dir.get();
+    auto run_dir = make_run_folder();
+    if (!run_dir.ok()) return fail("cannot create a data folder for this window: " + run_dir.error());
+    run_data_dir_ = std::move(run_dir).value();
     data_dir.reset(g_build_filename(run_data_dir_.c_str(), "data", nullptr));
     cache_dir.reset(g_build_filename(run_data_dir_.c_str(), "cache", nullptr));
     load_notice_ = kSecondWindowNotice;
