@@ -15,6 +15,7 @@
 #include "../bridge_scripts.hpp"
 #include "../data_folder_lock.hpp"
 #include "../origin.hpp"
+#include "../reply_parts.hpp"
 #include "../run_folders.hpp"
 #include "file_drops.hpp"
 #include "gl_renderer.hpp"
@@ -59,11 +60,30 @@ gboolean run_posted(gpointer data) {
 
 void delete_posted(gpointer data) { delete static_cast<Posted*>(data); }
 
-// Answers the page's promise; runs on the main thread.
-void deliver_reply(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& result) {
-  const std::string text = reply_text(result);
+// Answers the page's promise with the text the core interface parses;
+// runs on the main thread.
+void deliver_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
   const GRef<JSCValue> value(jsc_value_new_string(context, text.c_str()));
   webkit_script_message_reply_return_value(reply, value.get());
+}
+
+void deliver_reply(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& result) {
+  deliver_text(reply, context, reply_text(result));
+}
+
+// One piece of a long text, as the page's core interface parses it.
+void deliver_piece(WebKitScriptMessageReply* reply, JSCContext* context, std::string_view piece) {
+  deliver_text(reply, context, piece_literal(piece));
+}
+
+// The page asks for piece `index` of the long text `id`: {"part": {"id", "index"}}.
+std::optional<std::pair<int, std::size_t>> piece_request(const Json& call) {
+  if (!call.is_object() || !call.contains("part")) return std::nullopt;
+  const Json& part = call["part"];
+  if (!part.is_object() || !part.contains("id") || !part.contains("index") || !part["id"].is_number_integer() ||
+      !part["index"].is_number_unsigned())
+    return std::nullopt;
+  return std::pair{part["id"].get<int>(), part["index"].get<std::size_t>()};
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
@@ -406,10 +426,36 @@ void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* repl
   // down. Replies are therefore made in a context of the shell's own that
   // lives as long as the shell.
   if (!reply_context_) reply_context_ = jsc_context_new();
+  Json call;
+  if (jsc_value_is_string(message)) {
+    const GText text(jsc_value_to_string(message));
+    call = Json::parse(text.get(), nullptr, false);
+  }
+  if (const auto request = piece_request(call); request && page_origin_ == context().origin) {
+    // Answered at once, in the message's own context, as WebKit answers
+    // its own messages: no reference to either outlives this call.
+    if (const auto piece = reply_parts_.piece(request->first, request->second)) {
+      deliver_piece(reply, jsc_value_get_context(message), *piece);
+      reply_parts_.handed_out(request->first, request->second);
+    } else {
+      // The page's request itself fails: a piece is never an error text.
+      webkit_script_message_reply_return_error_message(reply, "no such piece of an answer");
+    }
+    return;
+  }
   webkit_script_message_reply_ref(reply);
   auto sink = [this, reply](Reply result) {
-    auto deliver = [this, reply, result = std::move(result)] {
-      deliver_reply(reply, reply_context_, result);
+    // Cut where the answer is made, off the window's thread when it is.
+    auto parted = std::make_shared<std::optional<PartedText>>(part_long_text(result));
+    auto deliver = [this, reply, result = std::move(result), parted] {
+      if (*parted) {
+        const std::size_t count = (*parted)->count();
+        const int id = reply_parts_.add(std::move(**parted));
+        deliver_text(reply, reply_context_,
+                     "{\"parts\":{\"id\":" + std::to_string(id) + ",\"count\":" + std::to_string(count) + "}}");
+      } else {
+        deliver_reply(reply, reply_context_, result);
+      }
       webkit_script_message_reply_unref(reply);
     };
     if (on_main_thread()) {
@@ -419,12 +465,6 @@ void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* repl
     }
   };
   Answer answer(std::move(sink));
-
-  Json call;
-  if (jsc_value_is_string(message)) {
-    const GText text(jsc_value_to_string(message));
-    call = Json::parse(text.get(), nullptr, false);
-  }
   // Only the program's own pages talk to the host. Navigation never leaves
   // the app origin, but the message handler exists in every page's world.
   if (page_origin_ != context().origin) {

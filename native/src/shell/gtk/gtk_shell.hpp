@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "../reply_parts.hpp"
 #include "../shell.hpp"
 
 namespace zelvo::shell::gtk {
@@ -69,6 +70,7 @@ class GtkShell final : public Shell {
   GtkWindow* window_ = nullptr;
   WebKitWebView* web_view_ = nullptr;
   JSCContext* reply_context_ = nullptr;  // makes the replies' values; never released
+  ReplyParts reply_parts_;               // long answers the page takes in pieces
   std::string page_origin_;
   // The folder of this run's page storage when another program holds the
   // data folder; removed when the window closes.
