@@ -5,7 +5,8 @@
 #                 tests            -> build/native-test/
 #   test-native   unit tests (CTest)
 #   test-desktop  the real program under Xvfb
-#   bench-host    start-up, serving and bridge figures
+#   bench-host    start-up, serving and bridge figures, a large pipeline
+#                 answer's main-loop and memory figures
 #   run-host      starts the release program
 #   lint-native   checks that the C++ of native/ and pipeline/ is formatted
 #                 as .clang-format says (clang-format 14)
@@ -44,6 +45,8 @@ test-desktop: native native-test
 bench-host: native-test
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
 	  xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/host.bench.js
+	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
+	  xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/pipeline-answer.bench.js
 
 run-host: native
 	$(NATIVE_DIR)/zelvo-builder

@@ -25,7 +25,7 @@ function start() {
   const ui = buildDialog();
   document.body.append(ui.dialog);
 
-  const state = { installed: "", offer: null, busy: false, history: [], showAll: false, state: "idle" };
+  const state = { installed: "", offer: null, busy: false, history: [], showAll: false, state: "idle", cancelling: false };
   let railLogo = null;
 
   const redraw = () => drawHistory(ui, state);
@@ -87,20 +87,49 @@ function start() {
     }
   }
 
+  function showCancel(shown) {
+    ui.cancel.hidden = !shown;
+    ui.cancel.disabled = false;
+    ui.cancel.textContent = T.cancel;
+  }
+
   async function install() {
     if (state.busy || !state.offer) return;
     setBusy(true);
+    state.cancelling = false;
     setState("installing", T.installing);
     ui.install.textContent = T.installRunning;
+    showCancel(true);
     try {
       // On success the application ends while the installer runs; this
       // call never settles.
       await invoke("install_update");
     } catch (reason) {
-      setState("error", T.installFailed, String(reason));
-      ui.install.textContent = T.installRetry;
+      showCancel(false);
+      if (state.cancelling) {
+        // The user's own choice, not a failure: the offer stands.
+        setState("available", T.cancelled(state.offer.version), state.offer.notes);
+        ui.install.textContent = T.installTo(state.offer.version);
+      } else {
+        setState("error", T.installFailed, String(reason));
+        ui.install.textContent = T.installRetry;
+      }
+      state.cancelling = false;
       setBusy(false);
     }
+  }
+
+  function cancelInstall() {
+    if (state.state !== "installing" || state.cancelling) return;
+    state.cancelling = true;
+    ui.cancel.disabled = true;
+    ui.cancel.textContent = T.cancelling;
+    // The installation's own call settles once its download has stopped.
+    invoke("cancel_update_download").catch(() => {
+      if (state.state !== "installing") return;
+      state.cancelling = false;
+      showCancel(true);
+    });
   }
 
   function open() {
@@ -139,6 +168,7 @@ function start() {
   });
   ui.check.addEventListener("click", () => check(true));
   ui.install.addEventListener("click", install);
+  ui.cancel.addEventListener("click", cancelInstall);
   ui.more.addEventListener("click", () => {
     state.showAll = true;
     redraw();

@@ -40,12 +40,14 @@ export function buildDialog() {
   const note = el("p", { class: "zvd-note", id: "zvd-upd-note", hidden: true });
   const check = el("button", { type: "button", class: "zvd-btn", id: "zelvo-update-check" }, [T.checkNow]);
   const install = el("button", { type: "button", class: "zvd-btn primary", id: "zelvo-update-install", hidden: true }, [T.install]);
+  // Shown while an installation downloads: the way out of a slow one.
+  const cancel = el("button", { type: "button", class: "zvd-btn", id: "zelvo-update-cancel", hidden: true }, [T.cancel]);
   const meta = el("p", { class: "zvd-meta", id: "zvd-upd-meta" });
   const card = el("section", { class: "zvd-card", "aria-labelledby": "zvd-upd-h", "aria-live": "polite" }, [
     el("h3", { id: "zvd-upd-h" }, [T.updates]),
     status,
     note,
-    el("div", { class: "zvd-actions" }, [check, install]),
+    el("div", { class: "zvd-actions" }, [check, install, cancel]),
     meta,
   ]);
 
@@ -61,5 +63,5 @@ export function buildDialog() {
     head,
     el("div", { class: "zvd-body" }, [el("div", { class: "zvd-cards" }, [card]), section]),
   ]);
-  return { dialog, vernum, close, status, msg, note, check, install, meta, history, more };
+  return { dialog, vernum, close, status, msg, note, check, install, cancel, meta, history, more };
 }

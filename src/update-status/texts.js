@@ -13,6 +13,8 @@ export const T = {
   install: "Update installieren",
   installRunning: "Installation läuft …",
   installRetry: "Erneut versuchen",
+  cancel: "Abbrechen",
+  cancelling: "Wird abgebrochen …",
   historyHeading: "Was ist neu – Update-Verlauf",
   more: "Ältere Versionen anzeigen",
   checking: "Suche nach einer neuen Version …",
@@ -25,6 +27,7 @@ export const T = {
   newTag: "neu verfügbar",
   available: (v) => `Version ${v} ist verfügbar.`,
   installTo: (v) => `Auf ${v} aktualisieren`,
+  cancelled: (v) => `Download abgebrochen – Version ${v} bleibt verfügbar.`,
   meta: (installed, clock) => `Installiert: ${installed} · zuletzt geprüft ${clock} Uhr`,
   railTitle: (installed) => (installed ? `Zelvo Builder ${installed} – Version` : "Version"),
 };

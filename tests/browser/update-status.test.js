@@ -315,6 +315,40 @@ test("install: the texts while it runs, a failure and a second try", async () =>
   await checkClean(page);
 });
 
+// The installation's end: the card leaves the installing state.
+const settled = (page) => page.waitForFunction(() => document.getElementById("zvd-upd-status").dataset.state !== "installing");
+
+test("install: Abbrechen while it downloads asks the host to stop, and the offer stands", async () => {
+  const page = await openWithHost({ check_updates: [offer("1.0.15", "Schnellere Suche")], install_update: [HOLD], cancel_update_download: [{ ok: null }] });
+  await page.click("#zelvo-version-button");
+  await page.waitForSelector("#zelvo-update-install:not([hidden])");
+  const cancel = () => page.evaluate(() => {
+    const b = document.getElementById("zelvo-update-cancel");
+    return b.hidden ? null : { text: b.textContent, disabled: b.disabled };
+  });
+  assert.equal(await cancel(), null, "nothing to cancel before the installation");
+  await page.click("#zelvo-update-install");
+  assert.deepEqual(await cancel(), { text: "Abbrechen", disabled: false }, "offered while the installation runs");
+  await page.click("#zelvo-update-cancel");
+  assert.deepEqual(await cancel(), { text: "Wird abgebrochen …", disabled: true });
+  assert.deepEqual((await hostCalls(page)).filter((c) => c === "cancel_update_download").length, 1);
+  // The installation's call settles once the host has stopped its download.
+  await page.evaluate(() => window.__release({ err: "the download of the update package was cancelled" }));
+  await settled(page);
+  const shown = await card(page);
+  assert.deepEqual(
+    [shown.state, shown.msg, shown.note, shown.install, shown.busy],
+    ["available", "Download abgebrochen – Version 1.0.15 bleibt verfügbar.", "Schnellere Suche", "Auf 1.0.15 aktualisieren", false],
+  );
+  assert.equal(await cancel(), null);
+  // A failure without a cancel is still a failure.
+  await page.click("#zelvo-update-install");
+  await page.evaluate(() => window.__release({ err: "the signature of the update package is not valid" }));
+  await settled(page);
+  assert.deepEqual([(await card(page)).state, await cancel()], ["error", null]);
+  await checkClean(page);
+});
+
 test("opening from the rail logo, closing by button, Escape and backdrop", async () => {
   const page = await openWithHost();
   const isOpen = () => page.evaluate(() => document.getElementById("zelvo-version-dialog").open);

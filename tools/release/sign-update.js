@@ -11,7 +11,7 @@
 // minisign asks for its password on the terminal. The signature goes next
 // to the package (.minisig) and, Base64-encoded, into the manifest.
 import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { readFileSync, statSync, writeFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -35,13 +35,16 @@ export function parseArgs(argv) {
   return args;
 }
 
-/** The manifest for one signed package. */
-export function manifest({ version, notes, url, signatureText, date = new Date() }) {
+/**
+ * The manifest for one signed package. Its size in bytes gives the
+ * program's download of it an end in time.
+ */
+export function manifest({ version, notes, url, signatureText, size, date = new Date() }) {
   return {
     version,
     notes,
     pub_date: date.toISOString().replace(/\.\d{3}Z$/, "Z"),
-    platforms: { [PLATFORM]: { url, signature: Buffer.from(signatureText, "utf8").toString("base64") } },
+    platforms: { [PLATFORM]: { url, signature: Buffer.from(signatureText, "utf8").toString("base64"), size } },
   };
 }
 
@@ -55,7 +58,7 @@ export function signUpdate(argv, env = process.env) {
     stdio: ["inherit", "ignore", "inherit"],
   });
   const notes = args["notes-file"] ? readFileSync(args["notes-file"], "utf8").trim() : "";
-  const out = manifest({ version: args.version, notes, url: args.url, signatureText: readFileSync(sig, "utf8") });
+  const out = manifest({ version: args.version, notes, url: args.url, signatureText: readFileSync(sig, "utf8"), size: statSync(pkg).size });
   writeFileSync(args.out || "latest.json", JSON.stringify(out, null, 2) + "\n");
   return out;
 }

@@ -26,6 +26,7 @@ test("the manifest carries a signature that minisign accepts for the package", (
   assert.equal(m.notes, "Zelvo Builder 1.0.15 – Schnellere Suche");
   assert.match(m.pub_date, /^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$/);
   assert.equal(m.platforms[PLATFORM].url, url);
+  assert.equal(m.platforms[PLATFORM].size, readFileSync(pkg).length);
   const sig = join(dir, "from-manifest.minisig");
   writeFileSync(sig, Buffer.from(m.platforms[PLATFORM].signature, "base64"));
   execFileSync("minisign", ["-V", "-q", "-p", join(dir, "k.pub"), "-m", pkg, "-x", sig]);

@@ -1,4 +1,5 @@
-// check_updates and install_update: the offered update, checked and installed.
+// check_updates, install_update and cancel_update_download: the offered
+// update, checked, installed, and the way out of its download.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,11 +8,9 @@
 #include "../main/commands.hpp"
 #include "../main/config.hpp"
 #include "../updater/offer.hpp"
-#include "../updater/updater.hpp"
+#include "update_steps.hpp"
 
 namespace zelvo::commands {
-
-namespace {
 
 using updater::Updater;
 
@@ -53,8 +52,6 @@ Reply offer_reply(const updater::Update& update) {
   std::_Exit(0);
 }
 
-}  // namespace
-
 Reply check_updates(const Json&, const TaskEnv& env) {
   auto built = updater_for(env);
   if (!built.ok()) return Reply::fail(std::move(built).error());
@@ -68,15 +65,22 @@ Reply install_update(const Json&, const TaskEnv& env) {
   auto built = updater_for(env);
   if (!built.ok()) return Reply::fail(std::move(built).error());
   const Updater& u = built.value();
+  // A cancel from here on stops this installation.
+  const updater::CancelPoint cancel;
   // Whatever the endpoint offers now, not what an earlier check saw.
   auto checked = u.check();
   if (!checked.ok()) return Reply::fail(std::move(checked).error());
   if (!checked.value()) return Reply::fail("Kein Update verfügbar.");
   auto installed = u.download_and_install(
-      *checked.value(), [](std::size_t) {}, [] {}, end_for_installer);
+      *checked.value(), [](std::size_t) {}, [] {}, cancel, end_for_installer);
   if (!installed.ok()) return Reply::fail(std::move(installed).error());
   // Not reached: the handoff ends the process.
   end_for_installer();
+}
+
+Reply cancel_update_download(const Json&, const TaskEnv&) {
+  updater::cancel_update_downloads();
+  return Reply::ok(nullptr);
 }
 
 }  // namespace zelvo::commands

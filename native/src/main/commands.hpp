@@ -24,5 +24,12 @@ Reply export_deliverable(const Json& args, const TaskEnv& env);
 Reply import_via_pipeline(const Json& args, const TaskEnv& env);
 Reply check_updates(const Json& args, const TaskEnv& env);
 Reply install_update(const Json& args, const TaskEnv& env);
+Reply cancel_update_download(const Json& args, const TaskEnv& env);
+
+// The updater facility's commands, once the capability list granted them.
+Reply updater_check(const Json& args, const TaskEnv& env);
+Reply updater_download(const Json& args, const TaskEnv& env);
+Reply updater_download_and_install(const Json& args, const TaskEnv& env);
+Reply updater_install(const Json& args, const TaskEnv& env);
 
 }  // namespace zelvo::commands

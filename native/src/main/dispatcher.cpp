@@ -16,13 +16,14 @@ struct Entry {
 
 // Every host command's name has a length of its own, so the length alone
 // picks the one candidate.
-constexpr std::array<Entry, 6> kCommands{{
+constexpr std::array<Entry, 7> kCommands{{
     {"app_version", HostCommand::app_version},
     {"check_updates", HostCommand::check_updates},
     {"install_update", HostCommand::install_update},
     {"save_export_file", HostCommand::save_export_file},
     {"export_deliverable", HostCommand::export_deliverable},
     {"import_via_pipeline", HostCommand::import_via_pipeline},
+    {"cancel_update_download", HostCommand::cancel_update_download},
 }};
 
 constexpr bool lengths_distinct() {
@@ -42,8 +43,18 @@ Body body_of(HostCommand command) {
     case HostCommand::import_via_pipeline: return commands::import_via_pipeline;
     case HostCommand::check_updates: return commands::check_updates;
     case HostCommand::install_update: return commands::install_update;
+    case HostCommand::cancel_update_download: return commands::cancel_update_download;
     case HostCommand::app_version: break;
   }
+  return nullptr;
+}
+
+// The updater facility's commands, named as the shell passes them on.
+Body facility_body(std::string_view name) {
+  if (name == "updater:check") return commands::updater_check;
+  if (name == "updater:download") return commands::updater_download;
+  if (name == "updater:download_and_install") return commands::updater_download_and_install;
+  if (name == "updater:install") return commands::updater_install;
   return nullptr;
 }
 
@@ -77,16 +88,17 @@ TaskRuntime& Dispatcher::runtime() {
 
 bool Dispatcher::dispatch(shell::CommandCall& call) {
   const auto command = find_host_command(call.name);
-  if (!command) return false;
-  if (*command == HostCommand::app_version) {
+  if (command == HostCommand::app_version) {
     call.answer.resolve(version_text_);
     return true;
   }
+  const Body body = command ? body_of(*command) : facility_body(call.name);
+  if (!body) return false;
   TaskRuntime& rt = runtime();
   const commands::TaskEnv env{call.app, &rt};
   // The task owns the whole call from here on; its answer is its only output.
   auto task = std::make_shared<shell::CommandCall>(std::move(call));
-  rt.spawn([body = body_of(*command), task, env] {
+  rt.spawn([body, task, env] {
 #ifdef ZELVO_TEST_SEAMS
     hold_if_asked();
 #endif

@@ -1,6 +1,7 @@
-// The host's single entry for host commands. Recognises the six names,
-// answers `app_version` at once and starts every other command as a task of
-// its own, without waiting for it.
+// The host's single entry for host commands and for the updater facility's
+// commands that the shell passes on. Recognises the names, answers
+// `app_version` at once and starts every other command as a task of its
+// own, without waiting for it.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,7 @@ enum class HostCommand {
   save_export_file,
   export_deliverable,
   import_via_pipeline,
+  cancel_update_download,
 };
 
 // The command a name stands for: one length test, one comparison. Names are

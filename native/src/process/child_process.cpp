@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,31 +145,12 @@ class Child {
   pid_t pid_;
 };
 
-// 0 and the child's id, or the error of starting it.
+// 0 and the child's id, or the error of starting it. The child is ended by
+// the kernel (SIGKILL) when the thread that started it ends, and so when the
+// host ends in whatever way: closed, signalled or killed. That thread waits
+// for the child to its end, so nothing else ever triggers it.
 int spawn(const std::filesystem::path& program, const std::vector<std::string>& args, int in, int out, int err,
           pid_t& pid) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-  // The window system's and the web view's descriptors are none of its business.
-  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
-#endif
-  // The child starts with no signal blocked and SIGPIPE at its default,
-  // whatever this thread has blocked or the host ignores.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
   std::vector<std::string> words;
   words.reserve(args.size() + 1);
   words.push_back(program.string());
@@ -178,9 +159,51 @@ int spawn(const std::filesystem::path& program, const std::vector<std::string>& 
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
-  const int error = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
+  // The child tells why its exec failed through this pipe; a successful
+  // exec closes it unwritten.
+  Pipe report;
+  if (const int error = make_pipe(report)) return error;
+  const pid_t parent = ::getpid();
+  sigset_t none;
+  sigemptyset(&none);
+
+  pid = ::fork();
+  if (pid < 0) return errno;
+  if (pid == 0) {
+    // Only calls that are safe between fork and exec from here on.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The host ended before the request was made: end at once.
+    if (::getppid() != parent) ::_exit(127);
+    ::dup2(in, STDIN_FILENO);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(err, STDERR_FILENO);
+    // The window system's and the web view's descriptors are none of its
+    // business; the report pipe closes on exec by itself.
+    const int keep = report.write.get();
+    ::close_range(STDERR_FILENO + 1, static_cast<unsigned>(keep) - 1, 0);
+    ::close_range(static_cast<unsigned>(keep) + 1, ~0U, 0);
+    // No signal blocked and SIGPIPE at its default, whatever this thread
+    // has blocked or the host ignores.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &dfl, nullptr);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(program.c_str(), argv.data(), environ);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t told = ::write(keep, &error, sizeof error);
+    ::_exit(127);
+  }
+  report.write.reset();
+  int error = 0;
+  ssize_t n;
+  do {
+    n = ::read(report.read.get(), &error, sizeof error);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return 0;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid = 0;
   return error;
 }
 

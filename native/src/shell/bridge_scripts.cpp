@@ -24,8 +24,23 @@ constexpr std::string_view kCoreBody = R"JS(
       .then(function (replyText) {
         var reply = JSON.parse(replyText);
         if (Object.prototype.hasOwnProperty.call(reply, "error")) throw String(reply.error);
+        if (Object.prototype.hasOwnProperty.call(reply, "parts")) return pieces(reply.parts);
         return reply.value;
       }, function (e) { throw plainText(e); });
+  };
+  // A long text comes in pieces, one message each, asked for in turn, each
+  // a string literal; put together they make the text (joined lazily by
+  // the script engine).
+  var pieces = function (parts) {
+    var text = "";
+    var next = function (index) {
+      if (index >= parts.count) return text;
+      return post(key + JSON.stringify({ part: { id: parts.id, index: index } })).then(function (piece) {
+        text += JSON.parse(piece);
+        return next(index + 1);
+      });
+    };
+    return next(0);
   };
   // The page's autosave says when it has written its entry: web storage
   // reports no failed write, so the host checks the data folder and answers

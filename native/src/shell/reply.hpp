@@ -31,6 +31,9 @@ class Reply {
   const Json& value() const { return value_; }
   const std::optional<std::string>& json_text() const { return json_text_; }
   const std::string& error() const { return error_; }
+  // The text of a successful text reply, moved out without a copy; the
+  // reply holds an empty text afterwards.
+  std::string take_text() { return std::move(value_.get_ref<std::string&>()); }
 
  private:
   Reply(bool ok, Json value, std::string error) : ok_(ok), value_(std::move(value)), error_(std::move(error)) {}

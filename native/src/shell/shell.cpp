@@ -49,9 +49,10 @@ void Shell::run_builtin(std::string_view group, std::string_view command, const 
     return;
   }
   if (group == capabilities::group::kUpdater) {
-    // The page updates through the host commands check_updates and
-    // install_update; the facility's own commands have no body yet.
-    answer.reject("Der Updater ist in dieser Version noch nicht verfügbar.");
+    // The facility's commands run on the host's updater, as host commands
+    // do; the command handler knows them by their full name.
+    CommandCall call{std::string(group) + ":" + std::string(command), args, std::move(answer), app_};
+    if (!updater_ || !handler_ || !handler_(call)) call.answer.reject("the updater facility is not installed");
     return;
   }
   if (group == capabilities::group::kApplication) {

@@ -14,9 +14,11 @@ namespace {
 struct Transfer {
   const ChunkSink* sink;
   std::size_t max_bytes;
+  const std::function<bool()>* stop;
   std::size_t received = 0;
   bool too_large = false;
   bool refused = false;
+  bool stopped = false;
 };
 
 std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user) {
@@ -34,6 +36,12 @@ std::size_t on_data(char* data, std::size_t size, std::size_t count, void* user)
   return n;
 }
 
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  if (*t->stop && (*t->stop)()) t->stopped = true;
+  return t->stopped ? 1 : 0;
+}
+
 void global_init() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -49,7 +57,7 @@ Result<void> fetch(const std::string& url, const FetchOptions& options, const Ch
 
   const char* protocols = options.allow_plain_http ? "http,https" : "https";
   char detail[CURL_ERROR_SIZE] = "";
-  Transfer transfer{&sink, options.max_bytes};
+  Transfer transfer{&sink, options.max_bytes, &options.stop};
   const std::string agent = std::string(kShortName) + "/" + std::string(kVersionText);
 
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
@@ -69,6 +77,11 @@ Result<void> fetch(const std::string& url, const FetchOptions& options, const Ch
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, static_cast<long>(options.time_limit.count()));
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, on_data);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
+  if (options.stop) {
+    curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &transfer);
+  }
   if (options.max_bytes)
     curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_bytes));
 
@@ -78,6 +91,7 @@ Result<void> fetch(const std::string& url, const FetchOptions& options, const Ch
   const CURLcode rc = curl_easy_perform(curl.get());
   if (transfer.too_large || rc == CURLE_FILESIZE_EXCEEDED)
     return fail("the " + what + " is larger than " + std::to_string(options.max_bytes) + " bytes");
+  if (transfer.stopped) return fail("the download of the " + what + " was cancelled");
   if (transfer.refused) return fail("cannot store the " + what);
   if (rc == CURLE_HTTP_RETURNED_ERROR) {
     long status = 0;

@@ -22,6 +22,9 @@ struct FetchOptions {
   // The whole request, connecting included, may take no longer; zero: no
   // overall limit, only the stall limit below.
   std::chrono::milliseconds time_limit{0};
+  // Asked now and then while the download runs, also while no data comes;
+  // true ends it.
+  std::function<bool()> stop;
 };
 
 // Receives the body in chunks; false aborts the download.

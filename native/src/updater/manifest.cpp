@@ -24,7 +24,13 @@ Result<Package> package_of(const nlohmann::json& doc, std::string_view platform)
     return fail("the update manifest gives no signature for " + name);
   auto sig = commands::decode_base64(signature->get<std::string>());
   if (!sig) return fail("the update manifest's signature for " + name + " is not Base64");
-  return Package{url->get<std::string>(), std::move(*sig)};
+  Package package{url->get<std::string>(), std::move(*sig), std::nullopt};
+  if (const auto size = entry->find("size"); size != entry->end()) {
+    if (!size->is_number_unsigned() || size->get<std::uint64_t>() == 0)
+      return fail("the update manifest's package size for " + name + " is not a number of bytes");
+    package.size = size->get<std::uint64_t>();
+  }
+  return package;
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 //
 //   { "version": "1.0.15", "notes": "…", "pub_date": "…",
 //     "platforms": { "linux-x86_64": { "url": "https://…/zelvo-builder-1.0.15.run",
-//                                      "signature": "<Base64 of the .minisig text>" } } }
+//                                      "signature": "<Base64 of the .minisig text>",
+//                                      "size": 48211977 } } }
 //
-// `notes` and `pub_date` are optional; other members are ignored.
+// `notes`, `pub_date` and `size` (the package's bytes) are optional; other
+// members are ignored.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +22,7 @@ namespace zelvo::updater {
 struct Package {
   std::string url;        // the package of the running platform
   std::string signature;  // the minisign signature text (decoded)
+  std::optional<std::uint64_t> size;
 };
 
 struct Manifest {

@@ -1,15 +1,10 @@
 #include "updater.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 
 #include "../main/config.hpp"
 #include "../shell/program_file.hpp"
-#include "../shell/text.hpp"
 #include "../text/utf8.hpp"
 #include "http.hpp"
 #include "installer.hpp"
@@ -22,6 +17,11 @@ namespace {
 
 constexpr std::size_t kMaxManifestBytes = 1 << 20;
 constexpr std::size_t kMaxPackageBytes = std::size_t{1} << 30;
+// A package download may take this long plus its stated size at the rate of
+// a slow line; without a stated size, the fixed bound.
+constexpr std::chrono::seconds kPackageTimeBase{30};
+constexpr std::uint64_t kSlowLineBytesPerSecond = 32 * 1024;
+constexpr std::chrono::hours kUnsizedPackageTimeLimit{2};
 // The manifest is a few hundred bytes: a server that takes longer than this
 // for it, connecting included, is not answering, however slowly it drips.
 constexpr std::chrono::seconds kManifestTimeLimit{20};
@@ -65,6 +65,12 @@ Result<void> refuse_other_package(const Signature& sig, const PublicKey& key, st
   if (sig.trusted_comment == offered) return {};
   return fail("the signed update package is \"" + text::to_valid_utf8(sig.trusted_comment) + "\", not the offered \"" +
               offered + "\"");
+}
+
+std::chrono::milliseconds package_time_limit(std::optional<std::uint64_t> size) {
+  if (!size) return kUnsizedPackageTimeLimit;
+  const std::uint64_t bytes = std::min<std::uint64_t>(*size, kMaxPackageBytes);
+  return kPackageTimeBase + std::chrono::milliseconds(bytes * 1000 / kSlowLineBytesPerSecond);
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
@@ -119,7 +125,7 @@ Result<Updater> build_updater(const BuildInput& input) {
 Result<std::optional<Update>> Updater::check() const {
   using Offer = std::optional<Update>;
   std::string body;
-  FetchOptions options{allow_loopback_http_, kMaxManifestBytes, "update manifest", kManifestTimeLimit};
+  FetchOptions options{allow_loopback_http_, kMaxManifestBytes, "update manifest", kManifestTimeLimit, {}};
   auto fetched = fetch(endpoint_, options, [&](const char* d, std::size_t n) {
     body.append(d, n);
     return true;
@@ -140,52 +146,62 @@ Result<std::optional<Update>> Updater::check() const {
   if (!sig.ok()) return fail(std::move(sig).error());
   if (auto offered = refuse_other_package(sig.value(), key_, m.version_text); !offered.ok())
     return fail(std::move(offered).error());
-  return Offer(Update{m.version_text, m.notes, url.value().href, std::move(sig).value()});
+  return Offer(Update{m.version_text, m.notes, url.value().href, std::move(sig).value(), package.size});
 }
 
-Result<void> Updater::download_and_install(const Update& update, const ChunkCallback& on_chunk,
-                                           const DoneCallback& on_done, const Handoff& handoff) const {
-  auto folder = PrivateFolder::create();
-  if (!folder.ok()) return fail(std::move(folder).error());
-  const auto package = folder.value().path() / ("zelvo-builder-" + update.version + "-installer");
+Result<PackageFile> Updater::download(const Update& update, const ChunkCallback& on_chunk, const DoneCallback& on_done,
+                                      const CancelPoint& cancel) const {
+  auto package = PackageFile::create();
+  if (!package.ok()) return fail(std::move(package).error());
+  if (update.size && *update.size > kMaxPackageBytes)
+    return fail("the update package is larger than " + std::to_string(kMaxPackageBytes) + " bytes");
 
-  const int fd = open(package.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return fail("cannot store the update package: " + shell::system_error_text(errno));
-  bool write_failed = false;
-  FetchOptions options{allow_loopback_http_, kMaxPackageBytes, "update package"};
+  std::string store_failure;
+  FetchOptions options{allow_loopback_http_, update.size ? static_cast<std::size_t>(*update.size) : kMaxPackageBytes,
+                       "update package", package_time_limit(update.size), [&cancel] { return cancel.reached(); }};
   auto fetched = fetch(update.url, options, [&](const char* d, std::size_t n) {
-    const std::size_t chunk = n;
-    while (n > 0) {
-      const ssize_t w = write(fd, d, n);
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        write_failed = true;
-        return false;
-      }
-      d += w;
-      n -= static_cast<std::size_t>(w);
+    if (auto stored = package.value().append(d, n); !stored.ok()) {
+      store_failure = std::move(stored).error();
+      return false;
     }
-    if (on_chunk) on_chunk(chunk);
+    if (on_chunk) on_chunk(n);
     return true;
   });
-  // Closed before it runs: an executable still open for writing cannot start.
-  if (close(fd) != 0 && fetched.ok())
-    return fail("cannot store the update package: " + shell::system_error_text(errno));
-  if (!fetched.ok()) return fetched;
-  if (write_failed) return fail("cannot store the update package");
+  if (!store_failure.empty()) return fail(std::move(store_failure));
+  if (!fetched.ok()) return fail(std::move(fetched).error());
   if (on_done) on_done();
+  if (auto verified = verify_file(package.value().path(), update.signature, key_); !verified.ok())
+    return fail(std::move(verified).error());
+  return package;
+}
 
-  // Nothing runs before the signature holds.
-  if (auto verified = verify_file(package, update.signature, key_); !verified.ok()) return verified;
+Result<void> Updater::install(const Update& update, const PackageFile& package, const CancelPoint& cancel,
+                              const Handoff& handoff) const {
+  auto folder = PrivateFolder::create();
+  if (!folder.ok()) return fail(std::move(folder).error());
+  const auto installer = folder.value().path() / ("zelvo-builder-" + update.version + "-installer");
+  if (auto copied = package.copy_to(installer); !copied.ok()) return copied;
+
+  // Nothing runs before the signature of the very file that runs holds.
+  if (auto verified = verify_file(installer, update.signature, key_); !verified.ok()) return verified;
   // Only something newer than what runs, and only what was offered, runs.
   if (const auto offered = parse_semver(update.version);
       !offered || compare(*offered, running_) != std::strong_ordering::greater)
     return fail("the update " + update.version + " is not newer than the running version");
   if (auto offered = refuse_other_package(update.signature, key_, update.version); !offered.ok()) return offered;
-  if (auto started = start_installer(package, program_); !started.ok()) return started;
+  if (cancel.reached()) return fail("the installation of the update was cancelled");
+  if (auto started = start_installer(installer, program_); !started.ok()) return started;
   folder.value().release();
   if (handoff) handoff();
   return {};
+}
+
+Result<void> Updater::download_and_install(const Update& update, const ChunkCallback& on_chunk,
+                                           const DoneCallback& on_done, const CancelPoint& cancel,
+                                           const Handoff& handoff) const {
+  auto package = download(update, on_chunk, on_done, cancel);
+  if (!package.ok()) return fail(std::move(package).error());
+  return install(update, package.value(), cancel, handoff);
 }
 
 }  // namespace zelvo::updater

@@ -4,6 +4,8 @@
 // installer. Nothing survives between commands.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -13,7 +15,9 @@
 
 #include "../main/result.hpp"
 #include "../main/semver.hpp"
+#include "cancel.hpp"
 #include "minisign.hpp"
+#include "package_file.hpp"
 
 namespace zelvo::updater {
 
@@ -35,6 +39,7 @@ struct Update {
   std::optional<std::string> notes;
   std::string url;
   Signature signature;
+  std::optional<std::uint64_t> size;  // the package's bytes, when the manifest states them
 };
 
 // One download's progress: bytes of this chunk; the end of the download.
@@ -49,11 +54,24 @@ class Updater {
   // The update on offer, nothing when none is newer, or the failure text.
   Result<std::optional<Update>> check() const;
 
-  // Downloads, verifies and starts the installer, then calls the handoff,
-  // which ends the process in the program. Returns only when the handoff
-  // returns (tests) or on failure, with the failure's text.
+  // Downloads the package of `update` and verifies its signature. The
+  // download has an end: it may take as long as its stated size needs at a
+  // slow line's rate, or a fixed bound without one, and it stops once
+  // `cancel` is reached.
+  Result<PackageFile> download(const Update& update, const ChunkCallback& on_chunk, const DoneCallback& on_done,
+                               const CancelPoint& cancel) const;
+
+  // Puts the downloaded `package` of `update` in a folder of its own,
+  // verifies it there once more (signature, the signed comment naming the
+  // offer, newer than what runs) and starts its installer, then calls the
+  // handoff, which ends the process in the program. Returns only when the
+  // handoff returns (tests) or on failure, with the failure's text.
+  Result<void> install(const Update& update, const PackageFile& package, const CancelPoint& cancel,
+                       const Handoff& handoff) const;
+
+  // Both, one after the other.
   Result<void> download_and_install(const Update& update, const ChunkCallback& on_chunk, const DoneCallback& on_done,
-                                    const Handoff& handoff) const;
+                                    const CancelPoint& cancel, const Handoff& handoff) const;
 
   const std::string& endpoint() const { return endpoint_; }
 
@@ -78,6 +96,9 @@ std::string package_comment(std::string_view version, std::string_view platform)
 // Passes when the trusted comment of `sig` is signed by `key` and names the
 // offered `version` for the running platform; else fails with the reason.
 Result<void> refuse_other_package(const Signature& sig, const PublicKey& key, std::string_view version);
+
+// How long the download of a package of `size` bytes may take, all told.
+std::chrono::milliseconds package_time_limit(std::optional<std::uint64_t> size);
 
 // The Unicode White_Space characters at both ends of `text` removed.
 std::string_view trim_unicode_space(std::string_view text);

@@ -98,7 +98,7 @@ test("the shell's own commands pass the capability list or are refused", async (
   assert.equal(w.title, "Zelvo Builder");
   assert.ok(w.width >= 1100 && w.height >= 700);
 
-  // The updater facility's commands are granted (their body comes later).
+  // The updater facility's commands are granted; without an update server their check fails.
   const [kind, type] = await call("updater:check", "{}");
   assert.equal(kind, "rejected");
   assert.equal(type, "string");

@@ -6,9 +6,9 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
-import { root, start, testProgram, waitFor } from "./harness.js";
+import { root, start, waitFor } from "./harness.js";
+import { programWithPipeline } from "./stand-ins.js";
 
 const pipeline = path.join(root, "pipeline/dist/pipeline");
 const hasPipeline = fs.existsSync(pipeline);
@@ -50,17 +50,7 @@ async function showPipelineButton(app) {
 }
 
 /** A copy of the program in a folder of its own, so that it looks for the pipeline there. */
-function lonelyProgram(pipelineScript) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zelvo-lonely-"));
-  // Two levels down, so the build tree's relative candidate stays inside it.
-  const bin = path.join(dir, "a", "b");
-  fs.mkdirSync(bin, { recursive: true });
-  const program = path.join(bin, "zelvo-builder");
-  fs.copyFileSync(testProgram, program);
-  fs.chmodSync(program, 0o755);
-  if (pipelineScript) fs.writeFileSync(path.join(bin, "pipeline"), `#!/bin/sh\n${pipelineScript}\n`, { mode: 0o755 });
-  return { program, remove: () => fs.rmSync(dir, { recursive: true, force: true }) };
-}
+const lonelyProgram = (pipelineScript) => programWithPipeline({ script: pipelineScript ?? undefined });
 
 // ---- the program beside the build ----------------------------------------------
 

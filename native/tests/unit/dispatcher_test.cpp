@@ -52,7 +52,7 @@ struct Fixture : ::testing::Test {
   }
 };
 
-TEST(FindHostCommand, KnowsExactlyTheSixNames) {
+TEST(FindHostCommand, KnowsExactlyTheHostCommandNames) {
   const struct {
     std::string_view name;
     std::optional<HostCommand> want;
@@ -63,6 +63,7 @@ TEST(FindHostCommand, KnowsExactlyTheSixNames) {
       {"save_export_file", HostCommand::save_export_file},
       {"export_deliverable", HostCommand::export_deliverable},
       {"import_via_pipeline", HostCommand::import_via_pipeline},
+      {"cancel_update_download", HostCommand::cancel_update_download},
       // Same length as a command, one byte different.
       {"App_version", std::nullopt},
       {"app-version", std::nullopt},
@@ -74,6 +75,8 @@ TEST(FindHostCommand, KnowsExactlyTheSixNames) {
       {"app_versio", std::nullopt},
       {"", std::nullopt},
       {"dialog:message", std::nullopt},
+      // The updater facility's commands are no host commands of their own.
+      {"updater:check", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(find_host_command(c.name), c.want) << c.name;
   EXPECT_EQ(find_host_command(std::string_view("app_versio\0", 11)), std::nullopt);

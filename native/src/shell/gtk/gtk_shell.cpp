@@ -16,6 +16,8 @@
 #include "../bridge_scripts.hpp"
 #include "../data_folder_lock.hpp"
 #include "../origin.hpp"
+#include "../reply_parts.hpp"
+#include "../run_folders.hpp"
 #include "../text.hpp"
 #include "failed_start.hpp"
 #include "file_drops.hpp"
@@ -61,11 +63,30 @@ gboolean run_posted(gpointer data) {
 
 void delete_posted(gpointer data) { delete static_cast<Posted*>(data); }
 
-// Answers the page's promise; runs on the main thread.
-void deliver_reply(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& result) {
-  const std::string text = reply_text(result);
+// Answers the page's promise with the text the core interface parses;
+// runs on the main thread.
+void deliver_text(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& text) {
   const GRef<JSCValue> value(jsc_value_new_string(context, text.c_str()));
   webkit_script_message_reply_return_value(reply, value.get());
+}
+
+void deliver_reply(WebKitScriptMessageReply* reply, JSCContext* context, const Reply& result) {
+  deliver_text(reply, context, reply_text(result));
+}
+
+// One piece of a long text, as the page's core interface parses it.
+void deliver_piece(WebKitScriptMessageReply* reply, JSCContext* context, std::string_view piece) {
+  deliver_text(reply, context, piece_literal(piece));
+}
+
+// The page asks for piece `index` of the long text `id`: {"part": {"id", "index"}}.
+std::optional<std::pair<int, std::size_t>> piece_request(const Json& call) {
+  if (!call.is_object() || !call.contains("part")) return std::nullopt;
+  const Json& part = call["part"];
+  if (!part.is_object() || !part.contains("id") || !part.contains("index") || !part["id"].is_number_integer() ||
+      !part["index"].is_number_unsigned())
+    return std::nullopt;
+  return std::pair{part["id"].get<int>(), part["index"].get<std::size_t>()};
 }
 
 void serve_request(WebKitURISchemeRequest* request, gpointer user_data) {
@@ -188,14 +209,16 @@ Result<void> GtkShell::create_web_context() {
   if (g_mkdir_with_parents(data_dir.get(), 0700) != 0)
     return fail(std::string("Der Datenordner „") + data_dir.get() +
                 "“ kann nicht angelegt werden: " + system_error_text(errno));
+  // The folders of programs that were killed before they could remove them.
+  remove_abandoned_run_folders();
   if (!ctx.window.private_browsing && take_data_folder(data_dir.get()) == FolderUse::in_use) {
     // Another running program keeps its work here: this window's storage
     // lives in a folder of its own for this run, so neither overwrites the
     // other's autosaved work.
-    GErrorHolder failure;
-    GText run_dir(g_dir_make_tmp("zelvo-builder-XXXXXX", failure.out()));
-    if (!run_dir) return fail("Für dieses Fenster kann kein eigener Datenordner angelegt werden: " + failure.message());
-    run_data_dir_ = run_dir.get();
+    auto run_dir = make_run_folder();
+    if (!run_dir.ok())
+      return fail("Für dieses Fenster kann kein eigener Datenordner angelegt werden: " + run_dir.error());
+    run_data_dir_ = std::move(run_dir).value();
     data_dir.reset(g_build_filename(run_data_dir_.c_str(), "data", nullptr));
     cache_dir.reset(g_build_filename(run_data_dir_.c_str(), "cache", nullptr));
     load_notice_ = kSecondWindowNotice;
@@ -434,10 +457,39 @@ void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* repl
   // down. Replies are therefore made in a context of the shell's own that
   // lives as long as the shell.
   if (!reply_context_) reply_context_ = jsc_context_new();
+  const std::string text = jsc_value_is_string(message) ? text_of(GText(jsc_value_to_string(message))) : "";
+  // Only the program's own pages talk to the host: navigation never leaves
+  // the app origin, but the message handler exists in every page's world.
+  // And of those only the documents given the bridge: a same-origin blob:
+  // document has the handler but not the key.
+  const bool own_origin = page_origin_ == context().origin;
+  const auto body = own_origin ? behind_bridge_key(text, bridge_key_) : std::nullopt;
+  Json call = body ? Json::parse(*body, nullptr, false) : Json();
+  if (const auto request = piece_request(call)) {
+    // Answered at once, in the message's own context, as WebKit answers
+    // its own messages: no reference to either outlives this call.
+    if (const auto piece = reply_parts_.piece(request->first, request->second)) {
+      deliver_piece(reply, jsc_value_get_context(message), *piece);
+      reply_parts_.handed_out(request->first, request->second);
+    } else {
+      // The page's request itself fails: a piece is never an error text.
+      webkit_script_message_reply_return_error_message(reply, "no such piece of an answer");
+    }
+    return;
+  }
   webkit_script_message_reply_ref(reply);
   auto sink = [this, reply](Reply result) {
-    auto deliver = [this, reply, result = std::move(result)] {
-      deliver_reply(reply, reply_context_, result);
+    // Cut where the answer is made, off the window's thread when it is.
+    auto parted = std::make_shared<std::optional<PartedText>>(part_long_text(result));
+    auto deliver = [this, reply, result = std::move(result), parted] {
+      if (*parted) {
+        const std::size_t count = (*parted)->count();
+        const int id = reply_parts_.add(std::move(**parted));
+        deliver_text(reply, reply_context_,
+                     "{\"parts\":{\"id\":" + std::to_string(id) + ",\"count\":" + std::to_string(count) + "}}");
+      } else {
+        deliver_reply(reply, reply_context_, result);
+      }
       webkit_script_message_reply_unref(reply);
     };
     if (on_main_thread()) {
@@ -447,23 +499,15 @@ void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* repl
     }
   };
   Answer answer(std::move(sink));
-
-  const std::string text = jsc_value_is_string(message) ? text_of(GText(jsc_value_to_string(message))) : "";
-  // Only the program's own pages talk to the host. Navigation never leaves
-  // the app origin, but the message handler exists in every page's world.
-  if (page_origin_ != context().origin) {
+  if (!own_origin) {
     answer.reject("calls from " + (page_origin_.empty() ? std::string("this page") : page_origin_) +
                   " are not accepted");
     return;
   }
-  // And of those only the documents given the bridge: a same-origin blob:
-  // document has the handler but not the key.
-  const auto body = behind_bridge_key(text, bridge_key_);
   if (!body) {
     answer.reject("calls from a document without the host bridge are not accepted");
     return;
   }
-  Json call = Json::parse(*body, nullptr, false);
   if (call.is_object() && call.contains("autosave")) {
     const auto bytes = call.value("bytes", Json(0));
     if (autosave_watch_ && call["autosave"] == "written")
