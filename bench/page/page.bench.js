@@ -49,8 +49,12 @@ try {
       return { ready, painted: performance.now() };
     });
     // The geometry that the first map did without, made off the first frame.
-    await page.waitForFunction(() => performance.getEntriesByName("zelvo:prepared").length > 0, null, { timeout: 60000 });
-    prepared.push(await page.evaluate(() => performance.getEntriesByName("zelvo:prepared")[0].startTime));
+    // (A build that makes it before the first map, such as an earlier one
+    // compared through ZELVO_PAGE_DIR, marks "indexed" instead.)
+    await page.waitForFunction(() => performance.getEntriesByName("zelvo:prepared").length + performance.getEntriesByName("zelvo:indexed").length > 0, null, {
+      timeout: 60000,
+    });
+    prepared.push(await page.evaluate(() => (performance.getEntriesByName("zelvo:prepared")[0] ?? performance.getEntriesByName("zelvo:indexed")[0]).startTime));
     await page.closeAll();
     // plz5 as soon as the page is ready: what the geometry prepared later
     // costs a switch that comes before it.

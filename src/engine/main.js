@@ -62,10 +62,10 @@ const viewerBuild = typeof __ZELVO_VIEWER__ !== "undefined" && __ZELVO_VIEWER__ 
 // the rings of RAW are decoded and indexed after the first frame, a slice
 // at a time, or at once by whatever needs them earlier.
 /* global __ZELVO_START_OUTLINES__ */
-const startData = typeof __ZELVO_START_OUTLINES__ === "object" ? __ZELVO_START_OUTLINES__ : null;
 // Marks let benchmarks see where the start goes (performance timeline).
 const mark = (name) => performance.mark("zelvo:" + name);
 mark("start");
+const startData = typeof __ZELVO_START_OUTLINES__ === "string" ? JSON.parse(__ZELVO_START_OUTLINES__) : null;
 const known = readStartOutlines(startData);
 const geo = loadGeodata(raw, { boxes: known?.boxes });
 const start = known?.units === geo.keys.length ? known : null;
@@ -182,11 +182,22 @@ const engine = createEngine({ geo, raw, lookup, svg, view, groups, store, render
 // The controls follow the state, also where the browser brought back
 // form values of an earlier visit.
 settings.show(store.state);
+// With the units' boxes known, the view is set before the map is drawn, so
+// that the first drawing has the detail of that view at once.
+if (start) {
+  // The first drawing covers every postal-code unit of the countries on.
+  const on = settings.countriesOn();
+  view.setFullBox(boxOfPlz(geo, geo.keys.filter((key) => on[key[0]])) ?? [0, 0, raw.W, raw.H]);
+  view.fit();
+  renderer.settleDetail();
+}
 drawMap();
 G.setTool("pan");
 G.fitView();
 mark("first-map");
-requestAnimationFrame(prepareGeometry);
+// The page's own files come first (logo, release history), then the frame.
+if (document.readyState === "complete") requestAnimationFrame(prepareGeometry);
+else window.addEventListener("load", () => requestAnimationFrame(prepareGeometry), { once: true });
 installTerritoryPanel(engine);
 installColourModes(engine, renderer);
 installLabels(engine);

@@ -40,7 +40,9 @@ if (missing.length) fail(`page file source missing:\n  ${missing.join("\n  ")}`)
 
 // The first base map's outlines, derived from the same geodata (start-outlines.js).
 const startOutlines = buildStartOutlines(JSON.parse(rawText));
-const engine = await bundleScript(root, "src/engine/main.js", { __ZELVO_START_OUTLINES__: JSON.stringify(startOutlines) });
+// As JSON text in a string literal: read with JSON.parse at start, which
+// is quicker than the script parser on an object literal of this size.
+const engine = await bundleScript(root, "src/engine/main.js", { __ZELVO_START_OUTLINES__: JSON.stringify(JSON.stringify(startOutlines)) });
 const html = assemblePage({
   template: readFileSync(join(root, "src/page/index.html"), "utf8"),
   style: readFileSync(join(root, "src/page/engine.css"), "utf8"),

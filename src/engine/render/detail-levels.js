@@ -170,6 +170,11 @@ export function createDetailSwitch({ view, apply }) {
       clearTimeout(timer);
       timer = setTimeout(settle, SETTLE_MS);
     },
+    /** The level for the view as it is now, without waiting for it to settle. */
+    settleNow() {
+      clearTimeout(timer);
+      settle();
+    },
     /** Runs fn with the stored geometry drawn (exports), then goes back. */
     atFinest(fn) {
       const was = level;
