@@ -11,7 +11,7 @@
 // base map or territory asks; the path data is that of the outline writer
 // (render/detail-levels.js) at every level, point for point.
 import { ALPHABET, decodeFlat, decodeInts, encodeInt } from "../../geo/codec.js";
-import { createPathSink } from "../render/path-sink.js";
+import { createLevelCache, basePathsBy, outlineTextBy } from "./level-paths.js";
 import { FINEST } from "../render/detail-levels.js";
 
 /** One character per point: the count of levels (from 0 up) that keep it. */
@@ -129,19 +129,9 @@ export function withStartOutlines(writer, start) {
     start.write(sink, g, level);
     return 0;
   }
-  function text(members, level = FINEST) {
-    const sink = createPathSink(1 << 12);
-    write(sink, members, 0, members.length, level);
-    return sink.join();
-  }
-  const ofBase = new WeakMap();
-  const ofShape = new WeakMap();
-  const cached = (map, owner, level, make) => {
-    let levels = map.get(owner);
-    if (!levels) map.set(owner, (levels = new Map()));
-    if (!levels.has(level)) levels.set(level, make());
-    return levels.get(level);
-  };
+  const text = (members, level = FINEST) => outlineTextBy(write, members, level);
+  const ofBase = createLevelCache();
+  const ofShape = createLevelCache();
   const known = (b) => {
     for (let g = 0; g < b.count; g++) if (!start.groupOf(b.members, b.memberStart[g], b.memberStart[g + 1])) return false;
     return b.count > 0;
@@ -150,18 +140,7 @@ export function withStartOutlines(writer, start) {
   return {
     write,
     text,
-    basePaths: (b, level) =>
-      cached(ofBase, b, level, () => {
-        if (!known(b)) return real().basePaths(b, level);
-        const sink = createPathSink();
-        const ends = new Int32Array(b.count);
-        for (let g = 0; g < b.count; g++) {
-          write(sink, b.members, b.memberStart[g], b.memberStart[g + 1], level);
-          ends[g] = sink.length;
-        }
-        const data = sink.join();
-        return Array.from(ends, (end, g) => data.slice(g ? ends[g - 1] : 0, end));
-      }),
-    shapePath: (members, level) => cached(ofShape, members, level, () => text(members, level)),
+    basePaths: (b, level) => ofBase(b, level, () => (known(b) ? basePathsBy(write, b, level) : real().basePaths(b, level))),
+    shapePath: (members, level) => ofShape(members, level, () => text(members, level)),
   };
 }
