@@ -60,9 +60,10 @@ async function PAGE_SCROLL() {
     }
   }
   const rows = document.querySelectorAll("#utBody > tr[data-k]").length;
+  const page = sc.clientHeight;
   $("utClose").click();
   await frame();
-  return { gaps, rows, page: sc.clientHeight };
+  return { gaps, rows, page };
 }
 
 const suite = await startSuite();
