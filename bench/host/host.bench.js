@@ -9,6 +9,7 @@ import path from "node:path";
 import os from "node:os";
 import { start, waitFor, screenshot, root } from "../../native/tests/desktop/harness.js";
 import { PAGE_PAN } from "../page/page-steps.js";
+import { startSuite } from "../../tests/browser/harness.js";
 
 const ms = (ns) => Number(ns) / 1e6;
 const stats = (xs) => {
@@ -80,11 +81,30 @@ async function startFigures(program, env) {
 const row = (label, o) =>
   console.log(`  ${label.padEnd(52)} ` + Object.entries(o).map(([k, v]) => `${k} ${Number.isFinite(v) ? Math.round(v) : "-"}`).join(", "));
 console.log("desktop start, median of 3 cold starts (ms after the process started):");
-row("as built", await startFigures(undefined, {}));
+const asBuilt = await startFigures(undefined, {});
+row("as built", asBuilt);
 row("CPU painting (WEBKIT_SKIA_ENABLE_CPU_RENDERING=1)", await startFigures(undefined, { WEBKIT_SKIA_ENABLE_CPU_RENDERING: "1" }));
 // Another build side by side (for instance the one before a change).
 if (process.env.ZELVO_BENCH_COMPARE_PROGRAM) row(`compare: ${process.env.ZELVO_BENCH_COMPARE_PROGRAM}`, await startFigures(process.env.ZELVO_BENCH_COMPARE_PROGRAM, {}));
 console.log("  goal: map drawn within 1200 ms; floor: the window (above) and the same page in a bare web view (section 4)");
+// The peer of the window's start: the same page in headless chromium, to
+// its first frame after the engine is ready, in the same run.
+{
+  const suite = await startSuite();
+  const ready = [];
+  try {
+    for (let i = 0; i < 3; i++) {
+      const page = await suite.open();
+      ready.push(await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(() => r(performance.now()), 0)))));
+      await page.closeAll();
+    }
+  } finally {
+    await suite.close();
+  }
+  const chromium = median(ready);
+  const times = (t) => (Number.isFinite(t) ? `${(t / chromium).toFixed(2)} times` : "-");
+  console.log(`  chromium, navigation -> first frame at plz2 (median of 3): ${Math.round(chromium)} ms; the window's exec -> map drawn ${times(asBuilt.mapDrawn)}, exec -> on screen ${times(asBuilt.onScreen)} (goal 1.7), machine load ${os.loadavg()[0].toFixed(1)}`);
+}
 
 // Pan frame and zoom step at plz5 over the whole map in the desktop
 // window: the view's viewBox moved by 20 px, and one zoom step in and out

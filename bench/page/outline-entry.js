@@ -9,6 +9,9 @@ import { buildBaseMap } from "../../src/engine/state/basemaps.js";
 globalThis.outlineBench = function (raw, topology, bases, reps) {
   const t0 = performance.now();
   const geo = loadGeodata(raw);
+  // The rings are decoded when first read: read them here, as the page
+  // does after its first frame.
+  if (!geo.coords.length) throw new Error("no rings");
   const t1 = performance.now();
   const index = buildEdgeIndex(geo);
   const t2 = performance.now();

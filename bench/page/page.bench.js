@@ -2,8 +2,10 @@
 // page in headless chromium. Prints figures; checks nothing.
 //   node bench/page/page.bench.js   (after make page)
 import { startSuite } from "../../tests/browser/harness.js";
-import { fmt } from "./bare-svg.js";
+import { fmt, median } from "./bare-svg.js";
 import { SWITCH, PAGE_PAN } from "./page-steps.js";
+import { rawOnlyPage, rawParsed } from "./start-floor.js";
+import { loadavg, cpus } from "node:os";
 
 const BASES = ["de", "bl", "lk", "gem", "plz1", "plz2", "plz3", "plz4", "plz5"];
 const REPS = Number(process.env.BENCH_REPS || 5);
@@ -33,22 +35,44 @@ async function VIEW_STEPS() {
 
 const suite = await startSuite();
 try {
-  const ready2 = [], painted2 = [], ready5 = [];
+  // The start beside its floor, one after the other in each round: the
+  // geodata script alone, then the page to its first frame.
+  const floorHtml = rawOnlyPage();
+  const floor = [], ready2 = [], painted2 = [], prepared = [], ready5 = [];
+  const load = [loadavg()[0]];
   for (let i = 0; i < REPS; i++) {
+    floor.push(await rawParsed(suite.browser, floorHtml));
     const page = await suite.open();
     const r = await page.evaluate(async () => {
       const ready = performance.getEntriesByName("zelvo:ready")[0].startTime;
       await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
       return { ready, painted: performance.now() };
     });
-    r.plz5 = r.painted + (await page.evaluate(SWITCH, "plz5")).drawn;
+    // The geometry that the first map did without, made off the first frame.
+    // (A build that makes it before the first map, such as an earlier one
+    // compared through ZELVO_PAGE_DIR, marks "indexed" instead.)
+    await page.waitForFunction(() => performance.getEntriesByName("zelvo:prepared").length + performance.getEntriesByName("zelvo:indexed").length > 0, null, {
+      timeout: 60000,
+    });
+    prepared.push(await page.evaluate(() => (performance.getEntriesByName("zelvo:prepared")[0] ?? performance.getEntriesByName("zelvo:indexed")[0]).startTime));
+    await page.closeAll();
+    // plz5 as soon as the page is ready: what the geometry prepared later
+    // costs a switch that comes before it.
+    const page5 = await suite.open();
+    const painted = await page5.evaluate(async () => {
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      return performance.now();
+    });
+    ready5.push(painted + (await page5.evaluate(SWITCH, "plz5")).drawn);
     ready2.push(r.ready);
     painted2.push(r.painted);
-    ready5.push(r.plz5);
-    await page.closeAll();
+    await page5.closeAll();
   }
-  console.log(`navigation -> bridge ready, plz2 drawn: ${fmt(ready2)}; first frame: ${fmt(painted2)}`);
-  console.log(`navigation -> plz5 drawn (start at plz2, then switch): ${fmt(ready5)}`);
+  load.push(loadavg()[0]);
+  console.log(`start at plz2: geodata script alone (floor) ${fmt(floor)}; first frame ${fmt(painted2)}, ${(median(painted2) / median(floor)).toFixed(2)} times the floor (goal 1.5)`);
+  console.log(`  navigation -> bridge ready, plz2 drawn: ${fmt(ready2)}; rings decoded and indexed (off the first frame): ${fmt(prepared)}`);
+  console.log(`  machine load (1-minute average) ${load.map((l) => l.toFixed(1)).join(" -> ")} on ${cpus().length} cores`);
+  console.log(`navigation -> plz5 drawn (start at plz2, then switch at once): ${fmt(ready5)}`);
 
   // The first switch to each base map on a fresh page: nothing of it is
   // drawn yet (later switches back find their path data kept). plz2 is

@@ -7,23 +7,14 @@
 // plz5 over the whole map and zoomed into München. Prints figures; checks
 // nothing.
 //   node bench/page/side-by-side.bench.js   (after make page)
-import { readFileSync } from "node:fs";
-import { join } from "node:path";
-import { startSuite, pageDir } from "../../tests/browser/harness.js";
+import { startSuite } from "../../tests/browser/harness.js";
+import { rawOnlyPage, rawParsed } from "./start-floor.js";
 import { BARE_SVG, median } from "./bare-svg.js";
 import { openPeerPage, PEER_DRAW, PEER_STEPS } from "./leaflet-peer.js";
 import { SWITCH, PAGE_PAN } from "./page-steps.js";
 
 const REPS = Number(process.env.BENCH_REPS || 3);
 const ms = (a) => (a.length ? `${median(a).toFixed(0)} ms` : "–");
-
-// The geodata script of the built page, byte for byte, alone in a page.
-function rawOnlyPage() {
-  const html = readFileSync(join(pageDir, "index.html"), "utf8");
-  const start = html.indexOf("<script>const RAW=");
-  const end = html.indexOf("</script>", start) + "</script>".length;
-  return `<!doctype html><meta charset="utf-8"><body>${html.slice(start, end)}<script>performance.mark("raw-parsed")</script>`;
-}
 
 // The gesture picture, where the page makes one for this view.
 async function pictureSettled(page, expected) {
@@ -54,13 +45,7 @@ try {
   let geometry = null;
   for (let rep = 0; rep < REPS; rep++) {
     // floor: the parse of RAW alone
-    {
-      const p = await suite.browser.newPage();
-      await p.route("http://floor.invalid/", (route) => route.fulfill({ contentType: "text/html", body: floorHtml }));
-      await p.goto("http://floor.invalid/");
-      add("ready at plz2", "floor", await p.evaluate(() => performance.getEntriesByName("raw-parsed")[0].startTime));
-      await p.close();
-    }
+    add("ready at plz2", "floor", await rawParsed(suite.browser, floorHtml));
     // page
     const page = await suite.open();
     const ready = await page.evaluate(async () => {

@@ -41,6 +41,31 @@ async function ROUND() {
   return { open, openEngine, key: Math.max(...keys), edit, close: performance.now() - t, rows };
 }
 
+// With the table open: one page down per frame, 30 frames, then back up;
+// the intervals between the frames (the goal: one screen frame, 17 ms).
+async function PAGE_SCROLL() {
+  const frame = () => new Promise((r) => requestAnimationFrame(r));
+  const $ = (id) => document.getElementById(id);
+  $("tbTable").click();
+  await frame();
+  const sc = $("unitTable").parentElement;
+  const gaps = [];
+  let last = await frame();
+  for (const dir of [1, -1]) {
+    for (let i = 0; i < 30; i++) {
+      sc.scrollTop += dir * sc.clientHeight;
+      const now = await frame();
+      gaps.push(now - last);
+      last = now;
+    }
+  }
+  const rows = document.querySelectorAll("#utBody > tr[data-k]").length;
+  const page = sc.clientHeight;
+  $("utClose").click();
+  await frame();
+  return { gaps, rows, page };
+}
+
 const suite = await startSuite();
 try {
   const page = await suite.open();
@@ -58,6 +83,8 @@ try {
     console.log(`  open: engine ${pick("openEngine")}; to the next frame ${pick("open")}`);
     console.log(`  filter keystroke (slowest of 4) ${pick("key")}`);
     console.log(`  value edit ${pick("edit")}; close ${pick("close")}`);
+    const scroll = await page.evaluate(PAGE_SCROLL);
+    console.log(`  a page (${scroll.page} px) down or up per frame: interval between frames ${fmt(scroll.gaps)} (goal 17 ms); ${scroll.rows} rows built at the end`);
   }
   await page.closeAll();
 } finally {

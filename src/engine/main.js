@@ -10,8 +10,11 @@
 import { $ } from "../common/dom.js";
 import { unproject } from "../geo/codec.js";
 import { loadGeodata } from "./state/geodata.js";
-import { buildEdgeIndex } from "./geometry/edge-index.js";
+import { edgeIndexSteps } from "./geometry/edge-index.js";
 import { createDissolver } from "./geometry/outline.js";
+import { runWeightSteps } from "./geometry/simplify-runs.js";
+import { readStartOutlines, withStartOutlines } from "./geometry/start-outlines.js";
+import { createJob, runInSlices } from "./geometry/steps.js";
 import { createView } from "./render/view.js";
 import { freeAreaOf } from "./render/free-area.js";
 import { createLayers } from "./render/layers.js";
@@ -53,18 +56,34 @@ const raw = RAW;
 /* global __ZELVO_VIEWER__ */
 const viewerBuild = typeof __ZELVO_VIEWER__ !== "undefined" && __ZELVO_VIEWER__ === true;
 
-// ---- geodata, decoded once ----
+// ---- geodata ----
+// The page build derives the outlines of the first base map and the units'
+// boxes (geometry/start-outlines.js): the first map is drawn from them, and
+// the rings of RAW are decoded and indexed after the first frame, a slice
+// at a time, or at once by whatever needs them earlier.
+/* global __ZELVO_START_OUTLINES__ */
 // Marks let benchmarks see where the start goes (performance timeline).
 const mark = (name) => performance.mark("zelvo:" + name);
 mark("start");
-const geo = loadGeodata(raw);
+const startData = typeof __ZELVO_START_OUTLINES__ === "string" ? JSON.parse(__ZELVO_START_OUTLINES__) : null;
+const known = readStartOutlines(startData);
+const geo = loadGeodata(raw, { boxes: known?.boxes });
+const start = known?.units === geo.keys.length ? known : null;
 mark("decoded");
-const edgeIndex = buildEdgeIndex(geo);
-mark("indexed");
-const dissolver = createDissolver(edgeIndex);
+const indexJob = createJob(() => edgeIndexSteps(geo));
+let dissolverMade = null;
+const realDissolver = () => (dissolverMade ??= createDissolver(indexJob.value()));
+// What the state borders read, made when they first read it.
+const edgeIndex = new Proxy({}, { get: (_, name) => indexJob.value()[name] });
+const dissolver = { dissolve: (...args) => realDissolver().dissolve(...args) };
 const lookup = createPlzLookup(raw);
-const outlines = createOutlineWriter(geo, edgeIndex, dissolver);
+const outlines = withStartOutlines(() => createOutlineWriter(geo, indexJob.value(), realDissolver()), start);
 const territoryShapes = createTerritoryShapes(geo, outlines);
+function prepareGeometry() {
+  runInSlices([geo.geometrySteps, indexJob.steps, () => runWeightSteps(indexJob.value(), geo), () => void realDissolver()], {
+    done: () => mark("prepared"),
+  });
+}
 
 // ---- the map and its pieces ----
 const svg = $("map");
@@ -163,10 +182,22 @@ const engine = createEngine({ geo, raw, lookup, svg, view, groups, store, render
 // The controls follow the state, also where the browser brought back
 // form values of an earlier visit.
 settings.show(store.state);
+// With the units' boxes known, the view is set before the map is drawn, so
+// that the first drawing has the detail of that view at once.
+if (start) {
+  // The first drawing covers every postal-code unit of the countries on.
+  const on = settings.countriesOn();
+  view.setFullBox(boxOfPlz(geo, geo.keys.filter((key) => on[key[0]])) ?? [0, 0, raw.W, raw.H]);
+  view.fit();
+  renderer.settleDetail();
+}
 drawMap();
 G.setTool("pan");
 G.fitView();
 mark("first-map");
+// The page's own files come first (logo, release history), then the frame.
+if (document.readyState === "complete") requestAnimationFrame(prepareGeometry);
+else window.addEventListener("load", () => requestAnimationFrame(prepareGeometry), { once: true });
 installTerritoryPanel(engine);
 installColourModes(engine, renderer);
 installLabels(engine);

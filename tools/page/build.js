@@ -14,6 +14,7 @@ import { filesUnder, isUpToDate, recordInputs, readGeodata } from "./build-input
 import { assemblePage } from "./assemble.js";
 import { PAGE_FILES, missingSources } from "./page-files.js";
 import { bundleScript } from "./bundle-script.js";
+import { buildStartOutlines } from "./start-outlines.js";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
 const rawPath = resolve(root, process.env.ZELVO_RAW || "build/geodata/raw.json");
@@ -37,7 +38,11 @@ const rawText = readGeodata(rawPath, fail);
 const missing = missingSources(PAGE_FILES, (s) => existsSync(join(root, s)));
 if (missing.length) fail(`page file source missing:\n  ${missing.join("\n  ")}`);
 
-const engine = await bundleScript(root, "src/engine/main.js");
+// The first base map's outlines, derived from the same geodata (start-outlines.js).
+const startOutlines = buildStartOutlines(JSON.parse(rawText));
+// As JSON text in a string literal: read with JSON.parse at start, which
+// is quicker than the script parser on an object literal of this size.
+const engine = await bundleScript(root, "src/engine/main.js", { __ZELVO_START_OUTLINES__: JSON.stringify(JSON.stringify(startOutlines)) });
 const html = assemblePage({
   template: readFileSync(join(root, "src/page/index.html"), "utf8"),
   style: readFileSync(join(root, "src/page/engine.css"), "utf8"),

@@ -13,6 +13,7 @@
 // rings. outline.js starts each ring at an edge's lower vertex, so the
 // vertex numbering decides where every drawn ring begins; edge numbers are
 // names only.
+import { finish } from "./steps.js";
 
 // Vertices by position, in an open-addressing table of vertex numbers + 1,
 // 0 marking a free slot (a fresh typed array needs no filling). A slot's
@@ -23,6 +24,7 @@
 // (Z order). Points of one ring lie a few map units apart and land in the
 // same few kilobytes, and their vertices, numbered in ring order, lie close
 // together too; the low bits of coordinates are evenly spread.
+
 const SPREAD = new Uint32Array(2048);
 for (let i = 0; i < 2048; i++) {
   let v = 0;
@@ -36,7 +38,7 @@ for (let i = 0; i < 2048; i++) {
 // neighbour on the side the run went last): a match there is the same
 // vertex without touching the table. Only the first point of each run and
 // the points of no earlier ring go through the table.
-function numberVertices(coords, ringStart) {
+function* numberVertices(coords, ringStart) {
   const points = coords.length / 2;
   const ringCount = ringStart.length - 1;
   let cap = 1024;
@@ -121,6 +123,7 @@ function numberVertices(coords, ringStart) {
         for (let o = 0; o < old.length; o++) if (old[o]) place(vx[old[o] - 1], vy[old[o] - 1], old[o] - 1);
       }
     }
+    if ((r & 255) === 255) yield;
   }
   return { pointVertex, vx: vx.slice(0, size), vy: vy.slice(0, size), vertexCount: size };
 }
@@ -131,10 +134,15 @@ function numberVertices(coords, ringStart) {
  *   pointVertex: the vertex number of every stored point (geo.coords order)
  */
 export function buildEdgeIndex(geo) {
+  return finish(edgeIndexSteps(geo));
+}
+
+/** The same as steps (steps.js), with a pause every few hundred rings or units. */
+export function* edgeIndexSteps(geo) {
   const { coords, ringStart, unitRingStart } = geo;
   const n = unitRingStart.length - 1;
   const pointCount = coords.length / 2;
-  const { pointVertex, vx, vy, vertexCount } = numberVertices(coords, ringStart);
+  const { pointVertex, vx, vy, vertexCount } = yield* numberVertices(coords, ringStart);
 
   // Edges by their lower vertex: per vertex a chain of the edges that have
   // it as their lower end, about one each, so a look-up is a step or two.
@@ -173,6 +181,7 @@ export function buildEdgeIndex(geo) {
         unitEdges[m++] = id;
       }
     }
+    if ((u & 255) === 255) yield;
   }
   unitEdgeStart[n] = m;
   edgeA = edgeA.slice(0, edgeCount);

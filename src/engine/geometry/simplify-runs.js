@@ -24,8 +24,13 @@
 // pins too leave shared borders shared.
 
 import { edgeHolders } from "./outline.js";
+import { finish } from "./steps.js";
 
 const MANY = -2;
+
+// Weights are made once per edge index: whoever asks first makes them, and
+// steps run ahead share their work with a later call.
+const made = new WeakMap();
 
 /**
  * @param index the edge index of edge-index.js (with pointVertex)
@@ -33,6 +38,27 @@ const MANY = -2;
  * @returns {Float64Array} weight per vertex number
  */
 export function runWeights(index, geo) {
+  return finish(runWeightSteps(index, geo));
+}
+
+/** The same as steps (steps.js); once made, steps that give the weights at once. */
+export function runWeightSteps(index, geo) {
+  let m = made.get(index);
+  if (!m) {
+    m = { weight: null };
+    m.steps = (function* () {
+      m.weight = yield* weighAll(index, geo);
+      return m.weight;
+    })();
+    made.set(index, m);
+  }
+  return m.weight ? ended(m.weight) : m.steps;
+}
+
+// Steps that end at once with `value`.
+const ended = (value) => ({ next: () => ({ done: true, value }) });
+
+function* weighAll(index, geo) {
   const { vx, vy, edgeA, edgeB, unitEdgeStart, vertexCount, edgeCount } = index;
   const units = unitEdgeStart.length - 1;
 
@@ -97,7 +123,9 @@ export function runWeights(index, geo) {
     }
   }
 
+  yield;
   for (let v = 0; v < vertexCount; v++) {
+    if ((v & 4095) === 4095) yield;
     if (!junction[v]) continue;
     for (let j = adjStart[v]; j < adjStart[v + 1]; j++) {
       if (done[adj[j]]) continue;
@@ -118,8 +146,10 @@ export function runWeights(index, geo) {
     weigh(closed, n, vx, vy, weight, stack);
   }
 
+  yield;
   pinExtremes(index, geo, weight);
-  pinRings(index, geo, weight);
+  yield;
+  yield* pinRings(index, geo, weight);
   return weight;
 }
 
@@ -200,12 +230,13 @@ function pinExtremes(index, geo, weight) {
 // Every stored ring keeps, at the coarsest tolerance (only the vertices of
 // weight Infinity), three distinct points and half its area: the
 // heaviest of its vertices are pinned until it does.
-function pinRings(index, geo, weight) {
+function* pinRings(index, geo, weight) {
   const { pointVertex, vx, vy } = index;
   const { ringStart } = geo;
   let ids = new Int32Array(1024);
   let kept = new Int32Array(1024);
   for (let r = 0; r < ringStart.length - 1; r++) {
+    if ((r & 1023) === 1023) yield;
     const from = ringStart[r], n = ringStart[r + 1] - from;
     if (n > ids.length) {
       ids = new Int32Array(2 * n);
@@ -238,16 +269,23 @@ function pinRings(index, geo, weight) {
  * pinned) keeps its three heaviest.
  */
 export function keptVertices(ids, from, to, weight, tolerance, out) {
+  const k = keptPositions(ids, from, to, weight, tolerance, out);
+  for (let i = 0; i < k.n; i++) k.out[i] = ids[k.out[i]];
+  return k;
+}
+
+/** The same, as the positions in ids of the vertices kept. */
+export function keptPositions(ids, from, to, weight, tolerance, out) {
   if (out.length < to - from) out = new Int32Array(2 * (to - from));
   let n = 0;
-  for (let i = from; i < to; i++) if (weight[ids[i]] > tolerance) out[n++] = ids[i];
+  for (let i = from; i < to; i++) if (weight[ids[i]] > tolerance) out[n++] = i;
   if (n < 3 && to - from >= 3) {
     const order = [];
     for (let i = from; i < to; i++) order.push(i);
     order.sort((a, b) => weight[ids[b]] - weight[ids[a]] || a - b);
     const top = order.slice(0, 3).sort((a, b) => a - b);
     n = 0;
-    for (const i of top) out[n++] = ids[i];
+    for (const i of top) out[n++] = i;
   }
   return { out, n };
 }

@@ -67,6 +67,8 @@ export function createRenderer({ geo, raw, groups, view, outlines, territoryShap
   }
 
   function writeDetail() {
+    // Before the first drawing there is nothing to write: the level waits for it.
+    if (!base) return;
     const ds = unitPathData();
     for (let g = 0; g < base.count; g++) setPathData(paths[g], ds[g]);
     for (const s of shown.values()) setPathData(s.path, territoryPathData(s));
@@ -244,6 +246,8 @@ export function createRenderer({ geo, raw, groups, view, outlines, territoryShap
     keyAt: (key, x, y) => (detail.level === FINEST ? key : storedHits.keyAt(key, x, y)),
     /** Runs fn with the stored geometry drawn (the paths may be simplified otherwise). */
     atFinestDetail: (fn) => detail.atFinest(fn),
+    /** Takes the detail level of the view now (the start, which knows its view before its drawing). */
+    settleDetail: () => detail.settleNow(),
     viewChanged(unitsPerPx) {
       followZoom(() => scaleStroke(unitsPerPx));
       detail.viewChanged();

@@ -13,7 +13,7 @@
 // stored rings, and the paths' own fill test answers from the stored
 // rings while a level is drawn; exports and printing draw the stored
 // geometry.
-import { createPathSink } from "./path-sink.js";
+import { createLevelCache, basePathsBy, outlineTextBy } from "../geometry/level-paths.js";
 import { runWeights, keptVertices } from "../geometry/simplify-runs.js";
 import { insidePlz } from "../sites/site-geometry.js";
 
@@ -80,42 +80,19 @@ export function createOutlineWriter(geo, edgeIndex, dissolver) {
     return dissolver.dissolve(members, from, to, ring).loose;
   }
 
-  /** One outline as its own text. */
-  function text(members, level) {
-    const sink = createPathSink(1 << 12);
-    write(sink, members, 0, members.length, level);
-    return sink.join();
-  }
-
+  const text = (members, level) => outlineTextBy(write, members, level);
   // Per base map (the object of basemaps.js) and per territory shape (its
   // members array, kept while the territory is unchanged): level -> data.
-  const ofBase = new WeakMap();
-  const ofShape = new WeakMap();
-  const cached = (map, owner, level, make) => {
-    let levels = map.get(owner);
-    if (!levels) map.set(owner, (levels = new Map()));
-    if (!levels.has(level)) levels.set(level, make());
-    return levels.get(level);
-  };
+  const ofBase = createLevelCache();
+  const ofShape = createLevelCache();
 
   return {
     write,
     text,
     /** The path data of every unit of base map `b` at a level (not FINEST). */
-    basePaths: (b, level) =>
-      cached(ofBase, b, level, () => {
-        const sink = createPathSink();
-        const ends = new Int32Array(b.count);
-        for (let g = 0; g < b.count; g++) {
-          write(sink, b.members, b.memberStart[g], b.memberStart[g + 1], level);
-          ends[g] = sink.length;
-        }
-        // Path data is ASCII: the sink's byte positions are text positions.
-        const data = sink.join();
-        return Array.from(ends, (end, g) => data.slice(g ? ends[g - 1] : 0, end));
-      }),
+    basePaths: (b, level) => ofBase(b, level, () => basePathsBy(write, b, level)),
     /** The path data of a territory shape with these members at a level (not FINEST). */
-    shapePath: (members, level) => cached(ofShape, members, level, () => text(members, level)),
+    shapePath: (members, level) => ofShape(members, level, () => text(members, level)),
   };
 }
 
@@ -169,6 +146,11 @@ export function createDetailSwitch({ view, apply }) {
     viewChanged() {
       clearTimeout(timer);
       timer = setTimeout(settle, SETTLE_MS);
+    },
+    /** The level for the view as it is now, without waiting for it to settle. */
+    settleNow() {
+      clearTimeout(timer);
+      settle();
     },
     /** Runs fn with the stored geometry drawn (exports), then goes back. */
     atFinest(fn) {
