@@ -131,6 +131,7 @@ test("the served policy blocks a script the page did not ship, and the harness n
     const s = document.createElement("script");
     s.textContent = "window.__injected = true";
     document.body.append(s);
+    // A fixed wait on purpose: the refused script must not run in this time either.
     await new Promise((r) => setTimeout(r, 50));
     return !!window.__injected;
   });

@@ -429,6 +429,7 @@ test("capture and restore keep sites, groups and display switches; delete all as
   // Declined: nothing changes.
   page.once("dialog", (d) => d.dismiss());
   await clickId(page, "btnSoDelAll");
+  // A fixed wait on purpose: a declined question must change nothing afterwards either.
   await page.waitForTimeout(50);
   assert.equal(await capture(page), snap);
   // Accepted through an asynchronous confirm, as the desktop host answers.

@@ -170,6 +170,7 @@ test("remove, select, delete and the confirmed reset act on the current territor
     return answers.length === 1 ? d.dismiss() : d.accept();
   });
   await clickId(page, "btnGebReset");
+  // A fixed wait on purpose: a declined question must change nothing afterwards either.
   await page.waitForTimeout(100);
   assert.deepEqual((await territories(page)).map((x) => x.name), ["Ost"], "declined: nothing happens");
   await clickId(page, "btnGebReset");
@@ -246,7 +247,7 @@ test("the unit dialog reopened at once keeps its new item; a closed dialog appli
     openUnitDialog(a);
     document.querySelector('#dlgUnit [data-close="dlgUnit"]').click();
     openUnitDialog(b);
-    await new Promise((r) => setTimeout(r, 20));
+    await new Promise((r) => document.getElementById("dlgUnit").addEventListener("close", r, { once: true }));
     document.getElementById("duWert").value = "5";
     document.getElementById("duOk").click();
     // A script's click on "Übernehmen" of the closed dialog.

@@ -326,6 +326,7 @@ test("baked: no edit dialog opens and nothing is saved; a reload shows the baked
   await page.check("#lyAqua");
   await page.click("#zin");
   await page.evaluate(() => zelvoStudioBridge.selectKeys(zelvoStudioBridge.units().slice(0, 2).map((u) => u.key), "replace"));
+  // A fixed wait on purpose, past the autosave's delay: the viewer may write no entry.
   await page.waitForTimeout(700);
   await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
   assert.equal(await page.evaluate(() => localStorage.length), 0, "no autosave entry");

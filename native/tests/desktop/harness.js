@@ -43,20 +43,46 @@ export function freshProfile() {
   return { dir, env: { XDG_DATA_HOME: path.join(dir, "data"), XDG_CACHE_HOME: path.join(dir, "cache") } };
 }
 
-function request(socket, message) {
+/** How long one call of the control socket may wait for the program's answer. */
+export const ANSWER_MS = 20000;
+
+// What a call asked for, as its time-limit message names it.
+function describe(message) {
+  const js = message.js === undefined ? "" : ` ${message.js.replace(/\s+/g, " ").slice(0, 80)}`;
+  return `${message.op}${js}`;
+}
+
+function request(socket, message, timeoutMs = ANSWER_MS) {
   return new Promise((resolve, reject) => {
     const c = net.createConnection(socket, () => c.write(JSON.stringify(message) + "\n"));
+    const timer = setTimeout(() => {
+      c.destroy();
+      reject(new Error(`no answer to ${describe(message)} within ${timeoutMs / 1000} s`));
+    }, timeoutMs);
     let buf = "";
     c.on("data", (d) => {
       buf += d;
       const nl = buf.indexOf("\n");
       if (nl >= 0) {
+        clearTimeout(timer);
         c.end();
         resolve(JSON.parse(buf.slice(0, nl)));
       }
     });
-    c.on("error", reject);
+    c.on("error", (e) => {
+      clearTimeout(timer);
+      reject(e);
+    });
   });
+}
+
+/** `promise`, or a failure naming `what` when it has not settled within `timeoutMs`. */
+export function within(promise, what, timeoutMs = ANSWER_MS) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no ${what} within ${timeoutMs / 1000} s`)), timeoutMs);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
 /**
@@ -79,9 +105,10 @@ export async function start({ program = testProgram, profile = freshProfile(), e
     stderr: "",
     startedAt: process.hrtime.bigint(),
     exited: new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal }))),
-    request: (m) => request(socket, m),
-    async eval(js) {
-      const r = await request(socket, { op: "eval", js });
+    request: (m, timeoutMs) => request(socket, m, timeoutMs),
+    /** Runs page code; `timeoutMs` for code that waits on purpose longer than an answer may take. */
+    async eval(js, timeoutMs = ANSWER_MS) {
+      const r = await request(socket, { op: "eval", js }, timeoutMs);
       if (!r.ok) throw new Error("page code failed: " + r.error);
       return r.value;
     },
@@ -100,7 +127,7 @@ export async function start({ program = testProgram, profile = freshProfile(), e
     async close() {
       if (child.exitCode !== null) return app.exited;
       await request(socket, { op: "close" }).catch(() => {});
-      return app.exited;
+      return within(app.exited, "end of the program after the close request");
     },
     kill() {
       if (child.exitCode === null) child.kill("SIGKILL");

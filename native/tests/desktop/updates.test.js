@@ -245,6 +245,7 @@ test("a release build never talks plain HTTP, not even on the loopback", { skip:
   const app = await start({ program: releaseProgram, env: env(), waitLoaded: false });
   try {
     // The release build has no control socket: its start is all it shows.
+    // A fixed wait on purpose: the silent check must not be sent in this time.
     await new Promise((r) => setTimeout(r, 6000));
     assert.equal(app.child.exitCode, null, app.stderr);
     assert.deepEqual(requests, [], "the silent check sent nothing");
