@@ -4,15 +4,20 @@
 #   stress.sh browser RUNS FILES   the browser suite, FILES test files at once
 #   stress.sh desktop RUNS FILES   the desktop suite, FILES test files at once,
 #                                  each file on an X server of its own
+# STRESS_LOAD_THREADS sets how many threads spin (every core by default; 0
+# when another stress run keeps the machine busy already).
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 suite=$1 runs=$2 files=$3
 log_dir=build/stress/$suite
 mkdir -p "$log_dir"
 
-node tools/stress/load.js &
-load_pid=$!
-trap 'kill "$load_pid" 2>/dev/null' EXIT
+load_pid=
+if [ "${STRESS_LOAD_THREADS:-}" != 0 ]; then
+  node tools/stress/load.js ${STRESS_LOAD_THREADS:-} &
+  load_pid=$!
+  trap 'kill "$load_pid" 2>/dev/null' EXIT
+fi
 
 desktop_file() {
   # One X server per file: the window tests move the pointer and take the
