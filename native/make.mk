@@ -54,10 +54,12 @@ test-native-sanitize: $(NATIVE_PAGE_DEP) $(NATIVE_VIEWER_DEP)
 	cmake --build $(NATIVE_SANITIZE_DIR) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(NATIVE_SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# Every call of the harness has a time limit; the runner's is one for a
+# whole file, a last resort.
 test-desktop: native native-test
 	ZELVO_RELEASE_PROGRAM=$(CURDIR)/$(NATIVE_DIR)/zelvo-builder \
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
-	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 --test-timeout=240000 native/tests/desktop/*.test.js
+	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 --test-timeout=600000 native/tests/desktop/*.test.js
 
 bench-host: native-test
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \

@@ -3,10 +3,10 @@
 // the view (the picture lies fixed in map coordinates), afterwards the
 // paths are back, filled where their postal-code areas are, and click,
 // rectangle and lasso select what they selected before the gesture.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
-import { startSuite, checkClean, builtRaw, waitForPageTimers } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw, waitForPageTimers } from "./harness.js";
 import { insideUnit, seeded, fillMisses } from "./expect.js";
 
 const SHOTS = process.env.ZELVO_SHOTS_DIR || "";

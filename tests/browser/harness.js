@@ -9,6 +9,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
+import { test as nodeTest } from "node:test";
 import { chromium } from "playwright-core";
 import { servePage } from "../../tools/page/serve.js";
 
@@ -32,6 +33,20 @@ export function builtRaw() {
   const from = start + "<script>const RAW=".length;
   const end = html.indexOf(";</script>", from);
   return JSON.parse(html.slice(from, end));
+}
+
+/** How long one test may take, on a loaded machine too, before it fails. */
+export const TEST_MS = 180000;
+
+/**
+ * node:test's `test` with a time limit for each test of its own (the
+ * runner's --test-timeout would limit a whole file): a test that hangs
+ * fails with "test timed out after 180000ms" instead of holding up the
+ * suite. Options of the test's own come on top.
+ */
+export function test(name, options, fn) {
+  if (typeof options === "function") return nodeTest(name, { timeout: TEST_MS }, options);
+  return nodeTest(name, { timeout: TEST_MS, ...options }, fn);
 }
 
 // A request the page or the browser gave up itself (an icon fetch the

@@ -2,9 +2,9 @@
 // one step per burst of user actions, muted restores, a throwing restore,
 // its event and flags, the start of the page, and the pages where it must
 // not run at all.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, trackPageTimers, waitForPageTimers } from "./harness.js";
+import { test, startSuite, checkClean, trackPageTimers, waitForPageTimers } from "./harness.js";
 
 const SCRIPT = "studio-history.js";
 

@@ -2,9 +2,9 @@
 // label points, a screen-constant size, colour and contour, dragging with
 // the position kept in the map state, and the finest base map kept usable.
 // Label points are worked out here from the geodata by the test's own code.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw, waitForAutosave } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw, waitForAutosave } from "./harness.js";
 import { setField, tick } from "./actions.js";
 import { decodePoints } from "../../src/geo/codec.js";
 

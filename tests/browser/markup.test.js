@@ -1,9 +1,9 @@
 // The built page: its markup, its scripts and what it loads.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { startSuite, checkClean, pageDir } from "./harness.js";
+import { test, startSuite, checkClean, pageDir } from "./harness.js";
 import { inlineScripts } from "../../tools/assets/policy.js";
 
 let suite;

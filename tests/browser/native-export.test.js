@@ -2,10 +2,10 @@
 // host bridge, installed before the page's scripts, records every
 // save_export_file call and answers as each test says; files that stay in
 // the browser are caught as playwright downloads.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { startSuite, checkClean, resizeAndWaitForLayout } from "./harness.js";
+import { test, startSuite, checkClean, resizeAndWaitForLayout } from "./harness.js";
 import { clickId, recordNotices, makeTerritory } from "./actions.js";
 
 let suite;

@@ -1,9 +1,9 @@
 // The studio shell's own controls: zoom group, icons, emoji removal and the
 // keyboard shortcuts; that nothing of the shell runs in the viewer, and
 // that it still builds without the engine bridge.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, waitForPageTimers, trackPageTimers } from "./harness.js";
+import { test, startSuite, checkClean, waitForPageTimers, trackPageTimers } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));

@@ -1,9 +1,9 @@
 // The studio shell following the engine: the mirrored base-map select and
 // country switches, the area legend with the target select, and the table
 // tabs, after changes from either side and after restore, applyState, undo.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, waitForPageTimers } from "./harness.js";
+import { test, startSuite, checkClean, waitForPageTimers } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));

@@ -1,9 +1,9 @@
 // The studio shell: rail and sections, theme, mirrored controls, area
 // legend, table tabs, zoom group, icons, emoji removal and shortcuts,
 // driven as a user would and checked against the engine's own controls.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, waitForPageTimers } from "./harness.js";
+import { test, startSuite, checkClean, waitForPageTimers } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));

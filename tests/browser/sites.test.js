@@ -3,9 +3,9 @@
 // grpListe and soListe, edited in the two dialogs, drawn as soSym symbols
 // with radius circles, labels and the legend. Positions and distances are
 // checked with the tests' own projection and haversine math from RAW.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId } from "./actions.js";
 import { insideUnit } from "./expect.js";
 

@@ -1,8 +1,8 @@
 // Working state: snapshots, applyState, the autosave entry across reloads,
 // an unreadable entry kept aside, and Neustart.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, waitInPage } from "./harness.js";
+import { test, startSuite, checkClean, waitInPage } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));

@@ -3,9 +3,9 @@
 // rings of each drawn unit, the map's screen transformation and the lasso's
 // rule (five sample points of a unit's box, inside the outline and inside
 // the unit's even-odd fill).
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw, waitForPageTimers } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw, waitForPageTimers } from "./harness.js";
 import { evenOdd } from "./expect.js";
 import { makeTerritory } from "./actions.js";
 import { decodePoints } from "../../src/geo/codec.js";

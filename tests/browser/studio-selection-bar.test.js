@@ -1,9 +1,9 @@
 // The selection bar: its fields and buttons, the count with the
 // inhabitants, the territory operations (each compared with the engine's
 // own buttons from the same start), and the Alt-click removal.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, waitForPageTimers } from "./harness.js";
+import { test, startSuite, checkClean, waitForPageTimers } from "./harness.js";
 import { makeTerritory, setField } from "./actions.js";
 
 let suite;

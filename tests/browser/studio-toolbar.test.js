@@ -1,8 +1,8 @@
 // The studio's tool bar: its buttons, the tools they switch in the engine,
 // the tool keys, and undo and redo through the history.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, waitForFrames } from "./harness.js";
+import { test, startSuite, checkClean, waitForFrames } from "./harness.js";
 import { clickId } from "./actions.js";
 
 let suite;

@@ -3,9 +3,9 @@
 // class rows follow. Expected colours and bounds are worked out here by the
 // test's own code (OKLab from its published matrices), apart from the
 // engine's modules.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, waitForAutosave } from "./harness.js";
+import { test, startSuite, checkClean, waitForAutosave } from "./harness.js";
 import { clickId, setField } from "./actions.js";
 
 let suite;

@@ -1,9 +1,9 @@
 // Territories on the page: made from the selection, drawn as one merged
 // shape in place of their postal-code units, listed in gebListe, and
 // answered by the bridge; expectations come from the geodata itself.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId, makeTerritory, setField } from "./actions.js";
 import { PALETTE } from "../../src/engine/state/colours.js";
 

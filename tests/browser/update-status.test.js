@@ -1,11 +1,11 @@
 // The version dialog with a stand-in host bridge: the version shown, the
 // release history from changelog.json, the silent and the visible check,
 // the install flow; without a bridge nothing at all.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { startSuite, checkClean, pageDir, waitForPageTimers, trackPageTimers } from "./harness.js";
+import { test, startSuite, checkClean, pageDir, waitForPageTimers, trackPageTimers } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));

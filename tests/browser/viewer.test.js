@@ -3,13 +3,13 @@
 // `export_deliverable` through a stand-in host bridge. A deliverable opens
 // from any folder, so it is served without the builder's policy; every
 // request but the document itself fails the test.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { readFileSync, existsSync } from "node:fs";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
-import { startSuite, checkClean, pageDir } from "./harness.js";
+import { test, startSuite, checkClean, pageDir } from "./harness.js";
 import { clickId, setField, tick, makeTerritory } from "./actions.js";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");

@@ -15,10 +15,12 @@ page: setup geodata build/page/index.html
 build/page/index.html: $(PAGE_SOURCES) $(PAGE_RAW)
 	node tools/page/build.js
 
-# One browser per test file, a fresh page per test; a test that hangs fails
-# at its time limit.
+# One browser per test file, a fresh page per test. Each test has a time
+# limit of its own (the harness's `test`); the runner's limit is one for a
+# whole file, a last resort against a file that hangs.
+BROWSER_FILE_TIMEOUT_MS := 1200000
 test-browser: page
-	node --test --test-concurrency=4 --test-timeout=180000 tests/browser/*.test.js
+	node --test --test-concurrency=4 --test-timeout=$(BROWSER_FILE_TIMEOUT_MS) tests/browser/*.test.js
 
 bench-page: page
 	@for f in bench/page/*.bench.js; do node "$$f" || exit 1; done

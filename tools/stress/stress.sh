@@ -24,7 +24,7 @@ desktop_file() {
   # focus. Each file looks for a free display from a number of its own, so
   # that files started at the same moment do not take the same one.
   local index=$1 file=$2
-  xvfb-run -a -n $((400 + 10 * index)) -s "-screen 0 1920x1200x24" node --test --test-timeout=240000 "$file"
+  xvfb-run -a -n $((400 + 10 * index)) -s "-screen 0 1920x1200x24" node --test --test-timeout=600000 "$file"
 }
 export -f desktop_file
 
@@ -33,7 +33,7 @@ for i in $(seq 1 "$runs"); do
   log=$log_dir/run-$i.log
   start=$(date +%s)
   case $suite in
-    browser) node --test --test-concurrency="$files" --test-timeout=180000 tests/browser/*.test.js >"$log" 2>&1 ;;
+    browser) node --test --test-concurrency="$files" --test-timeout=1200000 tests/browser/*.test.js >"$log" 2>&1 ;;
     desktop) ls native/tests/desktop/*.test.js | nl -v0 | xargs -P "$files" -L1 bash -c 'desktop_file "$0" "$1"' >"$log" 2>&1 ;;
     *) echo "stress: unknown suite $suite" >&2; exit 2 ;;
   esac
