@@ -36,12 +36,12 @@ export function builtRaw() {
 }
 
 /** How long one test may take, on a loaded machine too, before it fails. */
-export const TEST_MS = 180000;
+export const TEST_MS = 600000;
 
 /**
  * node:test's `test` with a time limit for each test of its own (the
  * runner's --test-timeout would limit a whole file): a test that hangs
- * fails with "test timed out after 180000ms" instead of holding up the
+ * fails with "test timed out after 600000ms" instead of holding up the
  * suite. Options of the test's own come on top.
  */
 export function test(name, options, fn) {

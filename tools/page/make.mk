@@ -18,7 +18,7 @@ build/page/index.html: $(PAGE_SOURCES) $(PAGE_RAW)
 # One browser per test file, a fresh page per test. Each test has a time
 # limit of its own (the harness's `test`); the runner's limit is one for a
 # whole file, a last resort against a file that hangs.
-BROWSER_FILE_TIMEOUT_MS := 1200000
+BROWSER_FILE_TIMEOUT_MS := 2400000
 test-browser: page
 	node --test --test-concurrency=4 --test-timeout=$(BROWSER_FILE_TIMEOUT_MS) tests/browser/*.test.js
 

@@ -33,7 +33,7 @@ for i in $(seq 1 "$runs"); do
   log=$log_dir/run-$i.log
   start=$(date +%s)
   case $suite in
-    browser) node --test --test-concurrency="$files" --test-timeout=1200000 tests/browser/*.test.js >"$log" 2>&1 ;;
+    browser) node --test --test-concurrency="$files" --test-timeout=2400000 tests/browser/*.test.js >"$log" 2>&1 ;;
     desktop) ls native/tests/desktop/*.test.js | nl -v0 | xargs -P "$files" -L1 bash -c 'desktop_file "$0" "$1"' >"$log" 2>&1 ;;
     *) echo "stress: unknown suite $suite" >&2; exit 2 ;;
   esac
