@@ -43,6 +43,9 @@ export function freshProfile() {
   return { dir, env: { XDG_DATA_HOME: path.join(dir, "data"), XDG_CACHE_HOME: path.join(dir, "cache") } };
 }
 
+/** How long a start may take until the page has loaded, on a loaded machine too. */
+export const LOAD_MS = 120000;
+
 /** How long one call of the control socket may wait for the program's answer. */
 export const ANSWER_MS = 20000;
 
@@ -136,11 +139,17 @@ export async function start({ program = testProgram, profile = freshProfile(), e
   child.stdout.on("data", (d) => (app.stdout += d));
   child.stderr.on("data", (d) => (app.stderr += d));
   if (waitLoaded) {
-    await waitFor(async () => {
-      if (child.exitCode !== null) throw new Error(`program ended (${child.exitCode}): ${app.stderr}`);
-      const w = await app.window();
-      return w.ok && w.loaded && (await app.eval("return document.readyState === 'complete'"));
-    }, "the page to load", 30000);
+    try {
+      await waitFor(async () => {
+        if (child.exitCode !== null) throw new Error(`program ended (${child.exitCode}): ${app.stderr}`);
+        const w = await app.window();
+        return w.ok && w.loaded && (await app.eval("return document.readyState === 'complete'"));
+      }, "the page to load", LOAD_MS);
+    } catch (e) {
+      // A program left running would keep the test file from ending.
+      app.kill();
+      throw e;
+    }
   }
   return app;
 }
