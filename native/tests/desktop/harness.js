@@ -48,6 +48,12 @@ export const LOAD_MS = 120000;
 
 /** How long one call of the control socket may wait for the program's answer. */
 export const ANSWER_MS = 20000;
+/**
+ * The limit for page calls that answer only after the test has answered a
+ * dialog, after a large content was made and sent, or after an update
+ * check's own time limit: longer than an answer on a loaded machine.
+ */
+export const SLOW_ANSWER_MS = 120000;
 
 // What a call asked for, as its time-limit message names it.
 function describe(message) {
