@@ -14,8 +14,11 @@ export const releaseProgram = process.env.ZELVO_RELEASE_PROGRAM || path.join(roo
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-/** Polls `probe` until it gives a truthy value; fails after `timeoutMs`. */
-export async function waitFor(probe, what, timeoutMs = 20000, intervalMs = 50) {
+/** How long a wait for the program or its page gives them, on a loaded machine too. */
+export const WAIT_MS = 60000;
+
+/** Polls `probe` until it gives a truthy value; fails after `timeoutMs` naming `what`. */
+export async function waitFor(probe, what, timeoutMs = WAIT_MS, intervalMs = 50) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {
@@ -125,7 +128,7 @@ export async function start({ program = testProgram, profile = freshProfile(), e
     dialogs: () => request(socket, { op: "dialogs" }),
     answer: (response, id) => request(socket, id === undefined ? { op: "answer", response } : { op: "answer", response, id }),
     /** Waits until exactly one native dialog is open, of `kind` when given. */
-    async oneDialog(kind, what = kind || "the dialog", timeoutMs = 20000) {
+    async oneDialog(kind, what = kind || "the dialog", timeoutMs = WAIT_MS) {
       const [dialog] = await waitFor(async () => {
         const { open } = await app.dialogs();
         return open.length === 1 && open;

@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import net from "node:net";
-import { start, sleep, waitFor } from "./harness.js";
+import { start, sleep, waitFor, LOAD_MS } from "./harness.js";
 
 // WebKit frees an idle script context on a timer of its own, a few seconds
 // after the last message; a reply that took the last reference with it
@@ -73,6 +73,7 @@ test("two and five stalled update checks, and five abandoned by a reload, end wi
       await waitFor(
         async () => (await app.window()).loaded && (await app.eval("return !window.askedHere && document.readyState === 'complete'")),
         "the reloaded page",
+        LOAD_MS,
       );
       await settled(app, app.eval("return await new Promise((r) => setTimeout(() => r(true), 25000))", LATE_ANSWER_MS));
     };
