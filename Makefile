@@ -8,8 +8,7 @@ JOBS ?= $(shell nproc)
 # Where Debian's Node.js is too old, the set-up unpacks a newer one here.
 export PATH := $(CURDIR)/build/node/bin:$(PATH)
 # The sanitizer builds' tests: any finding fails, with its stack.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 \
-  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/sanitize/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Each subsystem's fragment adds its build targets and appends to these.
 BUILD_TARGETS :=
