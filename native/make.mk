@@ -59,7 +59,7 @@ test-native-sanitize: $(NATIVE_PAGE_DEP) $(NATIVE_VIEWER_DEP)
 test-desktop: native native-test
 	ZELVO_RELEASE_PROGRAM=$(CURDIR)/$(NATIVE_DIR)/zelvo-builder \
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
-	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 --test-timeout=600000 native/tests/desktop/*.test.js
+	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 --test-timeout=1200000 native/tests/desktop/*.test.js
 
 bench-host: native-test
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \

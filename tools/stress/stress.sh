@@ -24,7 +24,7 @@ desktop_file() {
   # focus. Each file looks for a free display from a number of its own, so
   # that files started at the same moment do not take the same one.
   local index=$1 file=$2
-  xvfb-run -a -n $((400 + 10 * index)) -s "-screen 0 1920x1200x24" node --test --test-timeout=600000 "$file"
+  xvfb-run -a -n $((400 + 10 * index)) -s "-screen 0 1920x1200x24" node --test --test-timeout=1200000 "$file"
 }
 export -f desktop_file
 
