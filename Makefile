@@ -5,6 +5,10 @@ SHELL := /bin/bash
 
 export ZELVO_GEODATA_DIR ?= $(abspath ../shared/geodata)
 JOBS ?= $(shell nproc)
+# Where Debian's Node.js is too old, the set-up unpacks a newer one here.
+export PATH := $(CURDIR)/build/node/bin:$(PATH)
+# The sanitizer builds' tests: any finding fails, with its stack.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Each subsystem's fragment adds its build targets and appends to these.
 BUILD_TARGETS :=
@@ -12,7 +16,18 @@ TEST_TARGETS := lint test-js
 BENCH_TARGETS :=
 LINT_TARGETS := lint-js
 
-.PHONY: setup build run test bench test-js lint lint-js clean
+# `make help` prints the lines that start with two hashes, one per target.
+## run                    builds everything and starts the program (the default)
+## build                  builds the page, the program and the import program
+## test                   builds everything and runs every test and check below
+## bench                  runs every benchmark
+## setup                  installs the Debian packages, Node.js and the npm packages the build needs
+## test-js                the JavaScript unit tests
+## lint                   ESLint and the C++ format check
+## lint-js                ESLint alone
+## clean                  removes build/ and pipeline/dist/
+## help                   this list
+.PHONY: setup build run test bench test-js lint lint-js clean help
 setup:
 	@tools/setup.sh
 
@@ -20,9 +35,11 @@ include tools/geodata/make.mk
 include tools/page/make.mk
 include native/make.mk
 include pipeline/make.mk
+include tools/stress/make.mk
 
 # The engine's working-state core has no build step of its own.
 .PHONY: bench-engine-state
+## bench-engine-state     figures of the engine's working-state core
 bench-engine-state: setup
 	node bench/engine-state/state.bench.js
 BENCH_TARGETS += bench-engine-state
@@ -52,3 +69,6 @@ bench: build $(BENCH_TARGETS)
 
 clean:
 	rm -rf build pipeline/dist
+
+help:
+	@grep -h '^## ' $(MAKEFILE_LIST) | cut -c4-

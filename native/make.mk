@@ -4,16 +4,27 @@
 #   native-test   test build with the desktop tests' seams and the unit
 #                 tests            -> build/native-test/
 #   test-native   unit tests (CTest)
+#   test-native-sanitize  the unit tests built with AddressSanitizer and
+#                 UndefinedBehaviorSanitizer -> build/native-sanitize/
 #   test-desktop  the real program under Xvfb
 #   bench-host    start-up, serving and bridge figures, a large pipeline
 #                 answer's main-loop and memory figures
 #   run-host      starts the release program
 #   lint-native   checks that the C++ of native/ and pipeline/ is formatted
 #                 as .clang-format says (clang-format 14)
-.PHONY: native native-test test-native test-desktop bench-host run-host lint-native
+## native                 the release program build/native/zelvo-builder
+## native-test            the test build with the desktop tests' seams and the unit tests
+## test-native            the host's unit tests (CTest)
+## test-native-sanitize   the host's unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+## test-desktop           the desktop tests of the real program under Xvfb
+## bench-host             start-up, serving and bridge figures of the program
+## run-host               starts the release program
+## lint-native            checks the C++ format (clang-format 14)
+.PHONY: native native-test test-native test-native-sanitize test-desktop bench-host run-host lint-native
 
 NATIVE_DIR := build/native
 NATIVE_TEST_DIR := build/native-test
+NATIVE_SANITIZE_DIR := build/native-sanitize
 # The page the program embeds; the page build fills it.
 ZELVO_PAGE_DIR ?= $(CURDIR)/build/page
 NATIVE_PAGE_DEP := $(if $(filter page,$(BUILD_TARGETS)),page,$(ZELVO_PAGE_DIR)/index.html)
@@ -29,18 +40,27 @@ native: $(NATIVE_PAGE_DEP) $(NATIVE_VIEWER_DEP)
 	cmake -S native -B $(NATIVE_DIR) -DCMAKE_BUILD_TYPE=Release $(NATIVE_CMAKE_FLAGS)
 	cmake --build $(NATIVE_DIR) -j $(JOBS)
 
+# The test builds treat warnings as errors.
 native-test: $(NATIVE_PAGE_DEP) $(NATIVE_VIEWER_DEP)
 	cmake -S native -B $(NATIVE_TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZELVO_TEST_SEAMS=ON -DZELVO_BUILD_TESTS=ON $(NATIVE_CMAKE_FLAGS)
+	  -DZELVO_TEST_SEAMS=ON -DZELVO_BUILD_TESTS=ON -DZELVO_WERROR=ON $(NATIVE_CMAKE_FLAGS)
 	cmake --build $(NATIVE_TEST_DIR) -j $(JOBS)
 
 test-native: native-test
 	ctest --test-dir $(NATIVE_TEST_DIR) --output-on-failure -j $(JOBS)
 
+test-native-sanitize: $(NATIVE_PAGE_DEP) $(NATIVE_VIEWER_DEP)
+	cmake -S native -B $(NATIVE_SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZELVO_TEST_SEAMS=ON -DZELVO_BUILD_TESTS=ON -DZELVO_WERROR=ON -DZELVO_SANITIZE=ON $(NATIVE_CMAKE_FLAGS)
+	cmake --build $(NATIVE_SANITIZE_DIR) -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(NATIVE_SANITIZE_DIR) --output-on-failure -j $(JOBS)
+
+# Every call of the harness has a time limit; the runner's is one for a
+# whole file, a last resort.
 test-desktop: native native-test
 	ZELVO_RELEASE_PROGRAM=$(CURDIR)/$(NATIVE_DIR)/zelvo-builder \
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
-	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 --test-timeout=240000 native/tests/desktop/*.test.js
+	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 --test-timeout=1200000 native/tests/desktop/*.test.js
 
 bench-host: native-test
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
@@ -60,6 +80,6 @@ lint-native:
 	@$(CLANG_FORMAT) --dry-run --Werror $(NATIVE_FORMATTED)
 
 BUILD_TARGETS += native
-TEST_TARGETS += test-native test-desktop
+TEST_TARGETS += test-native test-native-sanitize test-desktop
 BENCH_TARGETS += bench-host
 LINT_TARGETS += lint-native

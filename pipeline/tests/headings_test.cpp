@@ -58,7 +58,9 @@ TEST(Col, CandidateOrderBeforeColumnOrder) {
     std::initializer_list<std::string_view> candidates;
     std::string expected;
   };
-  const std::vector<Case> cases = {
+  // An array, not a vector: the candidates' lists live as long as the array
+  // does, while a vector would keep copies of lists whose elements are gone.
+  const Case cases[] = {
       {"Umsatz then Wert", {"Umsatz", "Wert"}, {"wert", "umsatz", "anzahl"}, "\"Wert\""},
       {"Umsatz alone", {"PLZ", "Umsatz"}, {"wert", "umsatz", "anzahl"}, "\"Umsatz\""},
       {"Postleitzahl then PLZ-Bereich", {"Postleitzahl", "PLZ-Bereich"}, {"plz", "postleit"}, "\"PLZ-Bereich\""},

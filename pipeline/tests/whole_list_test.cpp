@@ -27,7 +27,7 @@ std::string german(long cents) {
     whole += digits[i];
   }
   if (cents % 100 == 0) return whole;
-  char decimals[4];
+  char decimals[8];  // room for a sign the compiler cannot rule out
   std::snprintf(decimals, sizeof decimals, ",%02ld", cents % 100);
   return whole + decimals;
 }

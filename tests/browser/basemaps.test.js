@@ -1,8 +1,8 @@
 // Every base map with all countries on and with each country off: the drawn
 // units, their outlines and their fill, checked against the geodata.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { BASES, groups, dissolvedRingCount, insideUnit, seeded, fillMisses } from "./expect.js";
 
 const raw = builtRaw();

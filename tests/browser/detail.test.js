@@ -4,9 +4,9 @@
 // dark background shows no background inside the country), the finest zoom
 // draws every stored ring point for point, and clicks, rectangles and the
 // lasso select what the stored rings say.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { evenOdd } from "./expect.js";
 import { clickId, setField, makeTerritory } from "./actions.js";
 import { decodePoints } from "../../src/geo/codec.js";

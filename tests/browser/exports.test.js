@@ -2,10 +2,10 @@
 // files handed to the global `o` (captured by replacing it), their names,
 // contents read back independently, the project file round trip, print,
 // and the deliverable button with a fake host bridge.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, writeFileSync, mkdirSync } from "node:fs";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { makeTerritory, setField } from "./actions.js";
 import { isExportFileName } from "../../src/engine/io/filename.js";
 import { createPlzLookup } from "../../src/engine/state/lookup.js";

@@ -2,11 +2,11 @@
 // structure and texts, the engine design of the inline block, the studio
 // design of studio.css in light and dark, narrow windows, printing,
 // reduced motion and the viewer's hiding rules.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { startSuite, checkClean, pageDir } from "./harness.js";
+import { test, startSuite, checkClean, pageDir } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));

@@ -3,10 +3,10 @@
 // the view (the picture lies fixed in map coordinates), afterwards the
 // paths are back, filled where their postal-code areas are, and click,
 // rectangle and lasso select what they selected before the gesture.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw, waitForPageTimers } from "./harness.js";
 import { insideUnit, seeded, fillMisses } from "./expect.js";
 
 const SHOTS = process.env.ZELVO_SHOTS_DIR || "";
@@ -235,7 +235,7 @@ test("where no picture stands in, the paths under a drag show the grabbing curso
   await finestMap(page);
   // A city holds far fewer paths than a picture is made for.
   await page.evaluate(() => zelvoStudioBridge.zoomToPlz(zelvoStudioBridge.units().map((u) => u.key).filter((k) => /^D80/.test(k))));
-  await page.waitForTimeout(600);
+  await waitForPageTimers(page, "the zoomed view's detail and picture");
   const [cx, cy] = await mapCentre(page);
   await page.mouse.move(cx, cy);
   await page.mouse.down();

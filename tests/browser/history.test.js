@@ -2,9 +2,9 @@
 // one step per burst of user actions, muted restores, a throwing restore,
 // its event and flags, the start of the page, and the pages where it must
 // not run at all.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean, trackPageTimers, waitForPageTimers } from "./harness.js";
 
 const SCRIPT = "studio-history.js";
 
@@ -27,6 +27,7 @@ async function openWith({ html, files = {}, init, initArg } = {}) {
     if (m.type() === "error" || /Content.Security.Policy|Refused to/i.test(m.text())) problems.push(`console ${m.type()}: ${m.text()}`);
   });
   page.on("request", (r) => requests.push(new URL(r.url()).pathname));
+  await page.addInitScript(trackPageTimers);
   await page.addInitScript(() => {
     window.__violations = [];
     document.addEventListener("securitypolicyviolation", (e) => window.__violations.push(`${e.violatedDirective}: ${e.blockedURI}`));
@@ -79,7 +80,9 @@ async function recordEvents(page) {
 const events = (page) => page.evaluate(() => window.__historyEvents);
 const capture = (page) => page.evaluate(() => JSON.stringify(zelvoStudioBridge.capture()));
 const flags = (page) => page.evaluate(() => ({ undo: zelvoStudioHistory.canUndo(), redo: zelvoStudioHistory.canRedo() }));
-const settle = (page, ms = 250) => page.waitForTimeout(ms);
+// The history records a step a moment after the last trigger; by the time
+// the page's timers for soon have run, any step due has been recorded.
+const settle = (page) => waitForPageTimers(page, "the history's step delay");
 
 /** Selects the i-th German unit alone, through the bridge (the selection count changes). */
 const selectNth = (page, i) =>
@@ -104,7 +107,7 @@ const makeTerritory = (page, name, from = 0) =>
 async function stepsOf(page, n, edit) {
   const texts = [];
   for (let i = 0; i < n; i++) {
-    const seen = page.evaluate(NEXT_EVENT, 2000);
+    const seen = page.evaluate(NEXT_EVENT, 10000);
     await edit(i);
     assert.ok(await seen, `edit ${i} recorded`);
     texts.push(await capture(page));
@@ -143,7 +146,7 @@ test("at load nothing can be undone or redone, also after a fresh light start se
       const page = await c.open();
       await page.waitForFunction(() => !!window.zelvoStudioHistory);
       await recordEvents(page);
-      await settle(page, 300);
+      await settle(page);
       if (c.paper) assert.equal(await page.evaluate(() => document.getElementById("selBg").value), "paper");
       assert.deepEqual(await flags(page), { undo: false, redo: false });
       assert.deepEqual(await events(page), []);
@@ -284,7 +287,7 @@ test("each user action burst records exactly one step, 80 ms after its last trig
           zelvoStudioBridge.zoomToPlz(zelvoStudioBridge.unitPlzs(key));
           return key;
         });
-        await page.waitForTimeout(200);
+        await waitForPageTimers(page, "the zoomed view's drawing");
         const { x, y } = await unitCentre(page, key);
         await page.mouse.click(x, y);
       },
@@ -318,7 +321,7 @@ test("each user action burst records exactly one step, 80 ms after its last trig
       // The step comes 80 ms after the burst, later on a loaded machine;
       // then nothing more may follow.
       if (c.steps) await page.waitForFunction((n) => window.__historyEvents.length >= n, c.steps, { timeout: 5000 });
-      await settle(page, 400);
+      await settle(page);
       const seen = await events(page);
       assert.equal(seen.length, c.steps, "events");
       if (c.steps) {
@@ -354,7 +357,7 @@ test("the re-rendering after undo and redo records no step of its own", async ()
     ["redo", after[1]],
   ]) {
     await page.evaluate((op) => zelvoStudioHistory[op](), op);
-    await settle(page, 300);
+    await settle(page);
     assert.equal(await capture(page), expect, op);
   }
   assert.equal((await events(page)).length, 3, "one event per undo and redo, none from their rendering");

@@ -2,11 +2,11 @@
 // workbook with both sheets, the drop zone, bad inputs that leave the work
 // as it was, clearing values and descriptions, and the pipeline import
 // against a stand-in host bridge.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { read, utils, write } from "@e965/xlsx";
 import { unzipSync, strFromU8 } from "fflate";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId, setField, recordNotices, showImportPanel } from "./actions.js";
 
 const raw = builtRaw();

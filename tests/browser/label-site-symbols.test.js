@@ -2,9 +2,9 @@
 // postal code stands on the label point of its unit on the finest base
 // map, so the unit's value would be drawn under the symbol. The label
 // moves aside (or is left out), on the map and in the SVG export.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { tick, setField } from "./actions.js";
 import { createPlzLookup } from "../../src/engine/state/lookup.js";
 import { setData } from "../../src/engine/state/unit-data.js";

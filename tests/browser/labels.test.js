@@ -2,9 +2,9 @@
 // label points, a screen-constant size, colour and contour, dragging with
 // the position kept in the map state, and the finest base map kept usable.
 // Label points are worked out here from the geodata by the test's own code.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw, waitForAutosave } from "./harness.js";
 import { setField, tick } from "./actions.js";
 import { decodePoints } from "../../src/geo/codec.js";
 
@@ -163,7 +163,7 @@ test("a dragged label keeps its place through capture, restore and reload; reset
   assert.equal(await page.evaluate(() => JSON.stringify(zelvoStudioBridge.capture())), after);
 
   // Reload: the autosave brings it back.
-  await page.waitForTimeout(700);
+  await waitForAutosave(page);
   await page.reload();
   await page.waitForFunction(() => !!window.zelvoStudioBridge);
   moved = await labelOf(page, "G:1");

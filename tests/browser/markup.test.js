@@ -1,9 +1,9 @@
 // The built page: its markup, its scripts and what it loads.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { startSuite, checkClean, pageDir } from "./harness.js";
+import { test, startSuite, checkClean, pageDir } from "./harness.js";
 import { inlineScripts } from "../../tools/assets/policy.js";
 
 let suite;
@@ -131,6 +131,7 @@ test("the served policy blocks a script the page did not ship, and the harness n
     const s = document.createElement("script");
     s.textContent = "window.__injected = true";
     document.body.append(s);
+    // A fixed wait on purpose: the refused script must not run in this time either.
     await new Promise((r) => setTimeout(r, 50));
     return !!window.__injected;
   });

@@ -2,10 +2,10 @@
 // host bridge, installed before the page's scripts, records every
 // save_export_file call and answers as each test says; files that stay in
 // the browser are caught as playwright downloads.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean, resizeAndWaitForLayout } from "./harness.js";
 import { clickId, recordNotices, makeTerritory } from "./actions.js";
 
 let suite;
@@ -215,14 +215,13 @@ test("print hold: the print button and the web view's own print both keep the ex
     } else await fire(page, "beforeprint");
     // a zoom, a direct change, then a new layout for another map area size
     for (const change of ["zin", "1 2 3 4"]) assert.deepEqual(await viewBoxAfter(page, change), { atOnce: kept, atFrame: kept }, `${start}: ${change}`);
-    await page.setViewportSize({ width: 900, height: 1100 });
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(r)));
+    await resizeAndWaitForLayout(page, { width: 900, height: 1100 });
     assert.equal(await viewBox(page), kept, `${start}: the print layout's resize is undone`);
     await fire(page, "afterprint");
     const zoomed = await viewBoxAfter(page, "zin");
     assert.notEqual(zoomed.atOnce, kept, `${start}: after afterprint the map zooms again`);
     assert.equal(zoomed.atFrame, zoomed.atOnce);
-    await page.setViewportSize({ width: 1400, height: 900 });
+    await resizeAndWaitForLayout(page, { width: 1400, height: 900 });
   }
   // two prints in a row: the second holds the extent of its own start
   await clickId(page, "btnPrint");

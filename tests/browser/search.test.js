@@ -1,9 +1,9 @@
 // Enter in the search field: postal codes (bare, "A-", "CH-", prefixes),
 // place names and territory names are found, selected and zoomed to;
 // expectations come from the geodata the page was built with.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 
 const raw = builtRaw();
 const keys = Object.keys(raw.plz);

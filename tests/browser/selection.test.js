@@ -1,8 +1,8 @@
 // Selection: gestures, buttons, the three select-by controls and the bridge,
 // each against key sets computed from the geodata.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId } from "./actions.js";
 import { groups, stats } from "./expect.js";
 

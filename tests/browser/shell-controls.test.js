@@ -1,9 +1,9 @@
 // The studio shell's own controls: zoom group, icons, emoji removal and the
 // keyboard shortcuts; that nothing of the shell runs in the viewer, and
 // that it still builds without the engine bridge.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean, waitForPageTimers, trackPageTimers } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));
@@ -44,7 +44,7 @@ test("the zoom group: icons, whole map, zoom to the selection, disabled without 
 
   const key = await page.evaluate(() => zelvoStudioBridge.units().find((u) => u.key.startsWith("D")).key);
   await page.evaluate((k) => zelvoStudioBridge.selectKeys([k], "replace"), key);
-  await page.waitForTimeout(20);
+  await waitForPageTimers(page, "the studio following the engine");
   const zsel = () => page.evaluate(() => [document.getElementById("zsel").disabled, document.getElementById("zsel").title, document.getElementById("zsel").getAttribute("aria-label")]);
   assert.deepEqual(await zsel(), [false, "Auf die Auswahl zoomen", "Auf die Auswahl zoomen"]);
   await clickOn(page, "#zsel");
@@ -54,7 +54,7 @@ test("the zoom group: icons, whole map, zoom to the selection, disabled without 
   await clickOn(page, "#tbZoomSel");
   assert.equal(await viewBox(page), zoomed, "zsel zooms as tbZoomSel does");
   await page.evaluate(() => zelvoStudioBridge.selectKeys([], "replace"));
-  await page.waitForTimeout(20);
+  await waitForPageTimers(page, "the studio following the engine");
   assert.deepEqual(await zsel(), [true, empty, "Auf die Auswahl zoomen"]);
   await checkClean(page);
 });
@@ -179,9 +179,9 @@ test("tool, table and search keys act outside fields and dialogs only", async ()
 test("Ctrl Z and Ctrl Y undo and redo outside fields, not in a field or behind a dialog", async () => {
   const page = await suite.open();
   const key = await page.evaluate(() => zelvoStudioBridge.units()[0].key);
-  await page.waitForTimeout(150);
+  await waitForPageTimers(page, "the studio following the engine");
   await page.evaluate((k) => document.getElementById("btnSelAll").click(), key);
-  await page.waitForTimeout(150);
+  await waitForPageTimers(page, "the studio following the engine");
   const all = await count(page);
   assert.notEqual(all, "0");
   await page.evaluate(() => document.activeElement?.blur());
@@ -217,6 +217,7 @@ async function openVariant(kind) {
   const problems = [];
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on("console", (m) => m.type() === "error" && problems.push(`console: ${m.text()}`));
+  await page.addInitScript(trackPageTimers);
   await page.addInitScript(() => {
     window.__violations = [];
     document.addEventListener("securitypolicyviolation", (e) => window.__violations.push(e.violatedDirective));
@@ -278,7 +279,7 @@ test("without the engine bridge the shell still builds; the legend shows the row
     document.getElementById("inpGebName").value = "Nord";
     document.getElementById("btnGebCreate").click();
   });
-  await page.waitForTimeout(30);
+  await waitForPageTimers(page, "the studio following the engine");
   const legend = await page.evaluate(() => ({
     entries: [...document.querySelectorAll("#studioAreaLegend button")].map((b) => [b.querySelector(".label").textContent, b.querySelector(".meta").textContent]),
     row: [document.querySelector("#gebListe .gitem .nm").textContent.trim(), document.querySelector("#gebListe .gitem .meta").textContent.trim()],

@@ -1,9 +1,9 @@
 // The studio shell following the engine: the mirrored base-map select and
 // country switches, the area legend with the target select, and the table
 // tabs, after changes from either side and after restore, applyState, undo.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean, waitForPageTimers } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));
@@ -119,9 +119,9 @@ test("the copies follow restore, applyState, a loaded project and undo, which se
 
   const hasHistory = await page.evaluate(() => !!window.zelvoStudioHistory);
   if (hasHistory) {
-    await page.waitForTimeout(150);
+    await waitForPageTimers(page, "the studio following the engine");
     await setEngine(page, "selBasis", "plz4");
-    await page.waitForTimeout(150);
+    await waitForPageTimers(page, "the studio following the engine");
     await agree(page, ["plz4", true, true, false], "before undo");
     await page.evaluate(() => zelvoStudioHistory.undo());
     await agree(page, ["lk", true, true, false], "after undo");
@@ -179,7 +179,7 @@ async function dissolveRow(page, i) {
     document.querySelectorAll("#gebListe .gitem")[i].click();
     document.getElementById("btnGebDelete").click();
   }, i);
-  await page.waitForTimeout(50);
+  await waitForPageTimers(page, "the studio following the engine");
 }
 
 test("the legend and the target select follow the territories, names as text", async () => {
@@ -198,7 +198,7 @@ test("the legend and the target select follow the territories, names as text", a
   await makeTerritory(page, "Nord", [a, b]);
   await makeTerritory(page, evil, [c]);
   await makeTerritory(page, "Alpen", [austrian]);
-  await page.waitForTimeout(30);
+  await waitForPageTimers(page, "the studio following the engine");
 
   const rows = await rowsOfList(page);
   assert.deepEqual(rows.map((r) => r.nm), ["Nord", evil, "Alpen"]);
@@ -231,7 +231,7 @@ test("the legend and the target select follow the territories, names as text", a
   await page.evaluate(() => zelvoStudioBridge.selectKeys([], "replace"));
   const viewBefore = await page.evaluate(() => document.getElementById("map").getAttribute("viewBox"));
   await page.evaluate(() => document.querySelectorAll("#studioAreaLegend button")[0].click());
-  await page.waitForTimeout(30);
+  await waitForPageTimers(page, "the studio following the engine");
   const after = await page.evaluate(() => ({
     cur: document.querySelector("#gebListe .gitem.cur .nm")?.textContent,
     count: document.getElementById("selCount").textContent,
@@ -298,7 +298,7 @@ test("the table tabs filter the rows of the table view", async () => {
   // selected unit with more behind it.
   await clickOn(page, "#tbTable");
   await page.evaluate(() => document.getElementById("tablewrap").classList.add("open"));
-  await page.waitForTimeout(20);
+  await waitForPageTimers(page, "the studio following the engine");
   await page.evaluate((name) => {
     const body = document.getElementById("utBody");
     const row = (text, badge) => {
@@ -317,7 +317,7 @@ test("the table tabs filter the rows of the table view", async () => {
     };
     body.append(row(name), row(name + "heim"), row("Zzz Anderswo"), row(name + " Gebiet", true), row("Fremdgebiet", true));
   }, names[0]);
-  await page.waitForTimeout(20);
+  await waitForPageTimers(page, "the studio following the engine");
   const check = async (view, why) => {
     const rows = await tableRows(page);
     const sel = await page.evaluate(() => zelvoStudioBridge.selectedNames());
@@ -337,7 +337,7 @@ test("the table tabs filter the rows of the table view", async () => {
 
   // A selection change while the table is shown applies the view anew.
   await page.evaluate((k) => zelvoStudioBridge.selectKeys([k], "replace"), second);
-  await page.waitForTimeout(20);
+  await waitForPageTimers(page, "the studio following the engine");
   await check("selected", "after a selection change while open");
   await checkClean(page);
 });

@@ -1,9 +1,9 @@
 // The studio shell: rail and sections, theme, mirrored controls, area
 // legend, table tabs, zoom group, icons, emoji removal and shortcuts,
 // driven as a user would and checked against the engine's own controls.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean, waitForPageTimers } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));
@@ -123,7 +123,7 @@ test("a fresh light start draws on paper without an undo step; dark or saved wor
   const fresh = await suite.open();
   assert.equal(await background(fresh), "paper");
   assert.equal(await fresh.evaluate(() => document.body.classList.contains("studio-dark")), false);
-  await fresh.waitForTimeout(250); // past the history's debounce
+  await waitForPageTimers(fresh, "the history's step delay");
   assert.equal(await canUndo(fresh), false, "the start's background is no undo step");
   // Saved work for the next case: the engine's own autosave of a white background.
   await fresh.evaluate(() => {

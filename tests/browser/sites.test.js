@@ -3,9 +3,9 @@
 // grpListe and soListe, edited in the two dialogs, drawn as soSym symbols
 // with radius circles, labels and the legend. Positions and distances are
 // checked with the tests' own projection and haversine math from RAW.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId } from "./actions.js";
 import { insideUnit } from "./expect.js";
 
@@ -429,6 +429,7 @@ test("capture and restore keep sites, groups and display switches; delete all as
   // Declined: nothing changes.
   page.once("dialog", (d) => d.dismiss());
   await clickId(page, "btnSoDelAll");
+  // A fixed wait on purpose: a declined question must change nothing afterwards either.
   await page.waitForTimeout(50);
   assert.equal(await capture(page), snap);
   // Accepted through an asynchronous confirm, as the desktop host answers.

@@ -1,8 +1,8 @@
 // Working state: snapshots, applyState, the autosave entry across reloads,
 // an unreadable entry kept aside, and Neustart.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean, waitInPage } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));
@@ -183,6 +183,7 @@ test("after a fresh start, view and tool alone write no entry; the first change 
     window.dispatchEvent(new Event("resize"));
     setTool("select");
   });
+  // A fixed wait on purpose, past the autosave's delay: no entry may be written.
   await page.waitForTimeout(700);
   assert.equal(await entry(page), null);
   await page.evaluate(() => zelvoStudioBridge.selectKeys([zelvoStudioBridge.units()[0].key], "replace"));
@@ -257,6 +258,7 @@ test("Neustart asks first and then resets to the fresh start", async () => {
     return answer ? d.accept() : d.dismiss();
   });
   await page.evaluate(() => document.getElementById("btnNeustart").click());
+  // A fixed wait on purpose: a declined question must change nothing afterwards either.
   await page.waitForTimeout(100);
   assert.equal(await capture(page), changed, "declined: nothing changes");
   answer = true;
@@ -267,6 +269,7 @@ test("Neustart asks first and then resets to the fresh start", async () => {
   assert.deepEqual(asked, ["confirm", "confirm"]);
   assert.equal(await page.inputValue("#selBasis"), "plz2");
   assert.equal(await page.locator("#gebListe > .gitem").count(), 0);
+  // A fixed wait on purpose, past the autosave's delay: no entry may be written.
   await page.waitForTimeout(600);
   assert.equal(await entry(page), null, "no entry for the default state");
   await checkClean(page);
@@ -276,14 +279,16 @@ test("a storage that refuses writes is reported once, and the page goes on worki
   const page = await suite.open();
   await recordNotices(page);
   await page.addInitScript(() => {
-    Storage.prototype.setItem = function () {
+    window.__refusedWrites = 0;
+    Storage.prototype.setItem = function (key) {
+      if (key === "zelvo_html") window.__refusedWrites++;
       throw new DOMException("full", "QuotaExceededError");
     };
   });
   await reload(page);
-  for (const name of ["Eins", "Zwei"]) {
+  for (const [i, name] of ["Eins", "Zwei"].entries()) {
     await makeTerritory(page, name);
-    await page.waitForTimeout(600);
+    await waitInPage(page, `the autosave's write of territory ${name}`, (n) => window.__refusedWrites >= n, i + 1);
   }
   const errors = (await page.evaluate(() => window.__notices)).filter(([, e]) => e);
   assert.equal(errors.length, 1);

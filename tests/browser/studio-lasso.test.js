@@ -3,9 +3,9 @@
 // rings of each drawn unit, the map's screen transformation and the lasso's
 // rule (five sample points of a unit's box, inside the outline and inside
 // the unit's even-odd fill).
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw, waitForPageTimers } from "./harness.js";
 import { evenOdd } from "./expect.js";
 import { makeTerritory } from "./actions.js";
 import { decodePoints } from "../../src/geo/codec.js";
@@ -203,7 +203,7 @@ test("a click with the lasso on selects nothing and reaches neither the engine n
   const unit = drawn.units.find((u) => u.key.startsWith("D") && u.box.right - u.box.left > 30 && evenOdd(...drawn.toMap(sampleAt(u.box, [0.5, 0.5])), u.rings));
   const at = sampleAt(unit.box, [0.5, 0.5]).map(Math.round);
   await page.mouse.click(...at);
-  await page.waitForTimeout(30);
+  await waitForPageTimers(page, "the studio following the engine");
   assert.deepEqual(await selectedKeys(page), [unit.key], "without the lasso the engine selects the unit");
 
   await recordSelectKeys(page);
@@ -217,7 +217,7 @@ test("a click with the lasso on selects nothing and reaches neither the engine n
     await page.mouse.move(at[0] + 23, at[1] + 23);
     await page.mouse.up();
     for (const m of mods) await page.keyboard.up(m);
-    await page.waitForTimeout(30);
+    await waitForPageTimers(page, "the studio following the engine");
     assert.deepEqual(await calls(page), [], mods.join("+") || "plain");
     assert.deepEqual(await selectedKeys(page), [unit.key], mods.join("+") || "plain");
   }
@@ -310,7 +310,7 @@ test("sample points: a quarter point can catch a unit; a lasso between the sampl
   await page.click("#studio-tool-lasso");
   const members = drawn.units.filter((u) => u.key.startsWith("D") && big(u)).slice(0, 2).map((u) => u.key);
   await makeTerritory(page, members, "Lasso-Test");
-  await page.waitForTimeout(30);
+  await waitForPageTimers(page, "the studio following the engine");
   await calls(page);
   const withTerritory = await drawnUnits(page);
   const shape = withTerritory.units.find((u) => u.key.startsWith("G:"));

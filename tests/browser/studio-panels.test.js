@@ -2,9 +2,9 @@
 // controls, zoom/edit/remove buttons on every row of the three lists that
 // end in the engine's buttons for that row, the questions before removing,
 // and the map highlight of a clicked row.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId, setField, makeTerritory } from "./actions.js";
 import { ICONS } from "../../src/studio/icons.js";
 

@@ -3,10 +3,10 @@
 // does it. Expected lists come from the geodata the page was built with and
 // from the engine's own state and units, worked out here by the test's own
 // code.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { fileURLToPath } from "node:url";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { makeTerritory, recordNotices, clickId } from "./actions.js";
 
 const raw = builtRaw();

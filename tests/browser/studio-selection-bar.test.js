@@ -1,16 +1,18 @@
 // The selection bar: its fields and buttons, the count with the
 // inhabitants, the territory operations (each compared with the engine's
 // own buttons from the same start), and the Alt-click removal.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean, waitForPageTimers } from "./harness.js";
 import { makeTerritory, setField } from "./actions.js";
 
 let suite;
 before(async () => (suite = await startSuite()));
 after(() => suite?.close());
 
-const settle = (page, ms = 60) => page.waitForTimeout(ms);
+// The bar follows the engine in mutation observers and syncs its fields a
+// moment after its own buttons; both are done once the page's timers ran.
+const settle = (page) => waitForPageTimers(page, "the selection bar following the engine");
 const barText = (page) => page.textContent("#studioSelection .selection-count");
 const barHidden = (page) => page.evaluate(() => document.getElementById("studioSelection").hidden);
 const select = (page, keys, mode = "replace") => page.evaluate(([k, m]) => zelvoStudioBridge.selectKeys(k, m), [keys, mode]);
@@ -62,17 +64,17 @@ test("count and inhabitants follow selCount and selectionStats", async () => {
   ];
   for (const [keys, what] of cases) {
     await select(page, keys);
-    await settle(page, 20);
+    await settle(page);
     assert.equal(await barHidden(page), false, what);
     assert.equal(await barText(page), await wantedText(page), what);
   }
   assert.equal(await barText(page), await wantedText(page));
   assert.match(await barText(page), /^2 Flächen · [\d.,]+(\u00a0(Mio|Mrd)\.)? DE-Einw\.$/);
   await select(page, [at]);
-  await settle(page, 20);
+  await settle(page);
   assert.equal(await barText(page), "1 Flächen", "the plural stays, no figure for 0");
   await select(page, []);
-  await settle(page, 20);
+  await settle(page);
   assert.equal(await barHidden(page), true);
 
   // Thousands: 1234 postal-code units.
@@ -80,7 +82,7 @@ test("count and inhabitants follow selCount and selectionStats", async () => {
   await page.waitForFunction(() => zelvoStudioBridge.units().length > 5000);
   const many = await page.evaluate(() => zelvoStudioBridge.units().slice(0, 1234).map((u) => u.key));
   await select(page, many);
-  await settle(page, 20);
+  await settle(page);
   assert.match(await barText(page), /^1\.234 Flächen( · |$)/);
   assert.equal(await barText(page), await wantedText(page));
   await checkClean(page);
@@ -93,7 +95,7 @@ test("the name and colour fields write the engine's fields without events", asyn
     for (const id of ["inpGebName", "inpGebColor"]) for (const type of ["input", "change"]) document.getElementById(id).addEventListener(type, () => window.__engineEvents.push(id + ":" + type));
   });
   await select(page, await unitKeys(page, "D", 2));
-  await settle(page, 20);
+  await settle(page);
   await page.fill("#studioAreaName", "Nord <b>&</b>");
   await setField(page, "studioAreaColor", "#aa3355");
   assert.deepEqual(await page.evaluate(() => [document.getElementById("inpGebName").value, document.getElementById("inpGebColor").value]), ["Nord <b>&</b>", "#aa3355"]);
@@ -144,7 +146,7 @@ test("the territory operations do what the engine's buttons do", async () => {
 
   // Create: name and colour come from the bar; the name field then shows what the engine left in its own.
   await select(page, [keys[3], keys[4]]);
-  await settle(page, 20);
+  await settle(page);
   await page.fill("#studioAreaName", "Neu");
   await setField(page, "studioAreaColor", "#11aa22");
   const created = await sameAsEngine(page, "Gebiet anlegen",
@@ -162,7 +164,7 @@ test("the territory operations do what the engine's buttons do", async () => {
   // Add to the second territory (position 1), by the target select.
   const extra = await page.evaluate((k) => zelvoStudioBridge.unitPlzs(k).length, keys[5]);
   await select(page, [keys[5]]);
-  await settle(page, 20);
+  await settle(page);
   await chooseTarget(page, "1");
   const added = await sameAsEngine(page, "Hinzufügen",
     () => click(page, '#studioSelection [data-action="btnGebAddSel"]'),
@@ -176,7 +178,7 @@ test("the territory operations do what the engine's buttons do", async () => {
   // Take the first territory's shape out of it.
   const first = added.state.gebiete[0];
   await select(page, ["G:" + first.id]);
-  await settle(page, 20);
+  await settle(page);
   await chooseTarget(page, "0");
   await sameAsEngine(page, "Aus Gebiet lösen",
     () => click(page, '#studioSelection [data-action="btnGebRemoveSel"]'),
@@ -187,7 +189,7 @@ test("the territory operations do what the engine's buttons do", async () => {
 
   // Invert.
   await select(page, [keys[3]]);
-  await settle(page, 20);
+  await settle(page);
   await sameAsEngine(page, "Umkehren", () => click(page, '#studioSelection [data-action="btnSelInv"]'), () => click(page, "#btnSelInv"));
   await settle(page);
   assert.equal(await barText(page), await wantedText(page), "the bar follows 40 ms later");
@@ -203,7 +205,7 @@ test("Hinzufügen and Aus Gebiet lösen without a target, or with a target past 
   const visible = () => page.evaluate(() => document.getElementById("panGebiete").classList.contains("studio-visible"));
   for (const action of ["btnGebAddSel", "btnGebRemoveSel"]) {
     await page.evaluate(() => document.getElementById("studio-karte").click());
-    await settle(page, 20);
+    await settle(page);
     assert.equal(await visible(), false);
     const before = await state(page);
     await chooseTarget(page, "");
@@ -267,7 +269,7 @@ test("Alt-click takes a unit out of the selection in every engine tool, and the 
     await page.keyboard.down("Alt");
     await page.mouse.click(...at);
     await page.keyboard.up("Alt");
-    await settle(page, 30);
+    await settle(page);
   };
   for (const tool of ["btnToolPan", "btnToolSelect", "btnToolRect"]) {
     await page.evaluate((id) => document.getElementById(id).click(), tool);
@@ -292,7 +294,7 @@ test("Alt-click takes a unit out of the selection in every engine tool, and the 
   // A plain click goes on to the engine as before.
   await page.evaluate(() => document.getElementById("btnToolSelect").click());
   await page.mouse.click(...(await pointOf(page, keys[3])));
-  await settle(page, 30);
+  await settle(page);
   assert.deepEqual(await selected(), [keys[1], keys[2], keys[3]].sort());
   assert.equal(await page.evaluate(() => window.__clicks), 1);
   await checkClean(page);

@@ -1,8 +1,8 @@
 // The studio's tool bar: its buttons, the tools they switch in the engine,
 // the tool keys, and undo and redo through the history.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean, waitForFrames } from "./harness.js";
 import { clickId } from "./actions.js";
 
 let suite;
@@ -32,8 +32,8 @@ const WANT = {
   lasso: { pressed: ["studio-tool-lasso"], active: ["btnToolPan"], map: ["tool-lasso"] },
 };
 
-// Mutation observers deliver after the engine's synchronous update.
-const settle = (page) => page.waitForTimeout(20);
+// Mutation observers deliver after the engine's synchronous update, in
+// microtasks that have run by the next frame.
 
 test("the bar: caption, five tools with titles, icons and texts, then undo and redo", async () => {
   const page = await suite.open();
@@ -72,26 +72,26 @@ test("each tool button switches the engine's tool; bar and engine agree, the las
   const page = await suite.open();
   for (const id of ["select", "rect", "site", "pan", "lasso", "rect", "lasso", "site", "lasso"]) {
     await page.click("#studio-tool-" + id);
-    await settle(page);
+    await waitForFrames(page);
     assert.deepEqual(await toolState(page), WANT[id], `after ${id}`);
   }
   // The lasso tool flips the lasso: a second click switches it off, and the engine stays in its pan tool.
   await page.click("#studio-tool-lasso");
-  await settle(page);
+  await waitForFrames(page);
   assert.deepEqual(await toolState(page), WANT.pan);
 
   // The engine's own buttons leave the lasso on.
   await page.click("#studio-tool-lasso");
   await clickId(page, "btnToolSelect");
-  await settle(page);
+  await waitForFrames(page);
   assert.deepEqual(await toolState(page), { pressed: ["studio-tool-lasso"], active: ["btnToolSelect"], map: ["tool-select", "tool-lasso"] });
   // Placing a site from its own panel: the bar follows the classes inside "Auswahl".
   await page.click("#studio-tool-lasso");
   await clickId(page, "btnSoKlick");
-  await settle(page);
+  await waitForFrames(page);
   assert.deepEqual(await toolState(page), WANT.site);
   await clickId(page, "btnSoKlick");
-  await settle(page);
+  await waitForFrames(page);
   assert.deepEqual(await toolState(page), WANT.select, "ending the placement puts the tool before it back");
   await checkClean(page);
 });
@@ -101,20 +101,20 @@ test("the tool keys: L lasso on, H V R S lasso off and their tool, not while typ
   await page.evaluate(() => document.activeElement?.blur());
   for (const [key, want] of [["l", "lasso"], ["v", "select"], ["l", "lasso"], ["r", "rect"], ["l", "lasso"], ["s", "site"], ["h", "pan"], ["L", "lasso"], ["H", "pan"]]) {
     await page.keyboard.press(key);
-    await settle(page);
+    await waitForFrames(page);
     assert.deepEqual(await toolState(page), WANT[want], `after ${key}`);
   }
   // L with Alt or Ctrl, or typed into a field, is no shortcut.
   for (const key of ["Alt+l", "Control+l"]) {
     await page.keyboard.press(key);
-    await settle(page);
+    await waitForFrames(page);
     assert.deepEqual(await toolState(page), WANT.pan, key);
   }
   // The name field of the selection bar, shown for the moment.
   await page.evaluate(() => (document.getElementById("studioSelection").hidden = false));
   await page.focus("#studioAreaName");
   await page.keyboard.press("l");
-  await settle(page);
+  await waitForFrames(page);
   assert.deepEqual(await toolState(page), WANT.pan, "typed into the name field");
   await checkClean(page);
 });

@@ -3,9 +3,9 @@
 // class rows follow. Expected colours and bounds are worked out here by the
 // test's own code (OKLab from its published matrices), apart from the
 // engine's modules.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean, waitForAutosave } from "./harness.js";
 import { clickId, setField, chooseMode } from "./actions.js";
 
 let suite;
@@ -353,7 +353,7 @@ test("colour settings come back with a restored snapshot and after a reload", as
   assert.deepEqual(back, { mode: "einzel", hidden: [false, true, true], c1: "#0b4d8c" });
   assert.equal(await page.evaluate(() => JSON.stringify(zelvoStudioBridge.capture())), snap);
   await page.evaluate((s) => zelvoStudioBridge.restore(JSON.parse(s)), changed);
-  await page.waitForTimeout(700); // the autosave's delay
+  await waitForAutosave(page);
   await page.reload();
   await page.waitForFunction(() => !!window.zelvoStudioBridge);
   const after = await page.evaluate(() => ({ mode: document.querySelector('input[name="fm"]:checked').value, c1: document.getElementById("gradC1").value, grad: !document.getElementById("ovGrad").hidden }));

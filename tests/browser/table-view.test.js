@@ -1,9 +1,9 @@
 // The table view: its rows are the drawn units and the territories, named
 // as selectedNames names them; edits reach the state and the map; filter,
 // count, the pending column "Gebiet zuordnen" and its application.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId, recordNotices } from "./actions.js";
 
 const raw = builtRaw();

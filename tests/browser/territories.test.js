@@ -1,9 +1,9 @@
 // Territories on the page: made from the selection, drawn as one merged
 // shape in place of their postal-code units, listed in gebListe, and
 // answered by the bridge; expectations come from the geodata itself.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId, makeTerritory, setField } from "./actions.js";
 import { PALETTE } from "../../src/engine/state/colours.js";
 
@@ -170,6 +170,7 @@ test("remove, select, delete and the confirmed reset act on the current territor
     return answers.length === 1 ? d.dismiss() : d.accept();
   });
   await clickId(page, "btnGebReset");
+  // A fixed wait on purpose: a declined question must change nothing afterwards either.
   await page.waitForTimeout(100);
   assert.deepEqual((await territories(page)).map((x) => x.name), ["Ost"], "declined: nothing happens");
   await clickId(page, "btnGebReset");
@@ -246,7 +247,7 @@ test("the unit dialog reopened at once keeps its new item; a closed dialog appli
     openUnitDialog(a);
     document.querySelector('#dlgUnit [data-close="dlgUnit"]').click();
     openUnitDialog(b);
-    await new Promise((r) => setTimeout(r, 20));
+    await new Promise((r) => document.getElementById("dlgUnit").addEventListener("close", r, { once: true }));
     document.getElementById("duWert").value = "5";
     document.getElementById("duOk").click();
     // A script's click on "Übernehmen" of the closed dialog.

@@ -1,11 +1,11 @@
 // The version dialog with a stand-in host bridge: the version shown, the
 // release history from changelog.json, the silent and the visible check,
 // the install flow; without a bridge nothing at all.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { startSuite, checkClean, pageDir } from "./harness.js";
+import { test, startSuite, checkClean, pageDir, waitForPageTimers, trackPageTimers } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));
@@ -29,6 +29,7 @@ async function openWithHost(plan = {}, { width = 1400, height = 900, before, tim
   page.on("response", (r) => {
     if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
   });
+  await page.addInitScript(trackPageTimers);
   await page.addInitScript((plan) => {
     window.__violations = [];
     document.addEventListener("securitypolicyviolation", (e) => window.__violations.push(`${e.violatedDirective}: ${e.blockedURI}`));
@@ -92,12 +93,14 @@ const history = (page) =>
   );
 
 const hostCalls = (page) => page.evaluate(() => window.__hostCalls);
-const settle = (page) => page.waitForTimeout(50);
+// The dialog follows the host's answers in promise callbacks and timers of its own.
+const settle = (page) => waitForPageTimers(page, "the version dialog following the host's answer");
 
 test("without the host bridge nothing is installed and nothing is asked", async () => {
   // The server keeps the requests of the whole file: only this page's count.
   const seen = suite.server.requests.length;
   const page = await suite.open();
+  // A fixed wait on purpose: without the bridge nothing may be installed or asked in this time.
   await page.waitForTimeout(300);
   assert.deepEqual(
     await page.evaluate(() => [

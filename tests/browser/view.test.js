@@ -1,8 +1,8 @@
 // View and tools: zoom, pan, fit and resize move the viewBox alone; exactly
 // one tool button is active at any time.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));

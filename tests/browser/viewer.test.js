@@ -3,13 +3,13 @@
 // `export_deliverable` through a stand-in host bridge. A deliverable opens
 // from any folder, so it is served without the builder's policy; every
 // request but the document itself fails the test.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createServer } from "node:http";
 import { readFileSync, existsSync } from "node:fs";
 import { join, resolve, dirname } from "node:path";
 import { fileURLToPath } from "node:url";
-import { startSuite, checkClean, pageDir } from "./harness.js";
+import { test, startSuite, checkClean, pageDir } from "./harness.js";
 import { clickId, setField, tick, makeTerritory } from "./actions.js";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
@@ -326,6 +326,7 @@ test("baked: no edit dialog opens and nothing is saved; a reload shows the baked
   await page.check("#lyAqua");
   await page.click("#zin");
   await page.evaluate(() => zelvoStudioBridge.selectKeys(zelvoStudioBridge.units().slice(0, 2).map((u) => u.key), "replace"));
+  // A fixed wait on purpose, past the autosave's delay: the viewer may write no entry.
   await page.waitForTimeout(700);
   await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
   assert.equal(await page.evaluate(() => localStorage.length), 0, "no autosave entry");

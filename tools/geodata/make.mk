@@ -1,6 +1,9 @@
 # Geodata: build/geodata/raw.json from the source data in $(ZELVO_GEODATA_DIR).
 # make's own dependencies keep an unchanged build instant; build.js checks a
 # stamp of its own as well, for runs outside make.
+## geodata                build/geodata/raw.json from the source data
+## test-geodata           checks the built geodata file
+## bench-geodata          time of the Austrian construction
 .PHONY: geodata test-geodata bench-geodata
 
 GEODATA_TOOL := $(filter-out %.test.js %.bench.js,$(wildcard tools/geodata/*.js tools/geodata/countries/*.js \

@@ -59,9 +59,11 @@ class [[nodiscard]] Result<void, E> {
 
   bool ok() const { return !error_; }
 
-  E& error() & { return *error_; }
-  const E& error() const& { return *error_; }
-  E&& error() && { return std::move(*error_); }
+  // Asking a success for its error is a fault of the caller: it throws, as
+  // value() and error() of the Result above do for the half that is absent.
+  E& error() & { return error_.value(); }
+  const E& error() const& { return error_.value(); }
+  E&& error() && { return std::move(error_).value(); }
 
  private:
   std::optional<E> error_;

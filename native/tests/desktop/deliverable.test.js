@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { root, start, freshProfile, testProgram, waitFor } from "./harness.js";
+import { root, start, freshProfile, testProgram, waitFor, SLOW_ANSWER_MS } from "./harness.js";
 
 const STATE = "/*__ZELVO_STATE__*/ null";
 const WM = '/*__ZELVO_WM__*/ ""';
@@ -56,7 +56,7 @@ function bake(template, stateJson, watermark) {
 function invoke(stateJson) {
   return app.eval(`
     try { return ["ok", await zelvoHost.invoke("export_deliverable", { stateJson: ${JSON.stringify(stateJson)} })]; }
-    catch (e) { return ["err", e]; }`);
+    catch (e) { return ["err", e]; }`, SLOW_ANSWER_MS);
 }
 const saveDialog = () => app.oneDialog("save_file", "the save dialog");
 // The call settles only once the dialog has taken the answer: waiting for

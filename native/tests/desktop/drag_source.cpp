@@ -32,10 +32,17 @@ int main(int argc, char** argv) {
   // Tells the test that the gesture really became a drag.
   g_signal_connect(box, "drag-begin", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer) { g_print("begin\n"); }),
                    nullptr);
+  // Tells the test that the drag is over, dropped or not.
+  g_signal_connect(box, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, gpointer) { g_print("end\n"); }),
+                   nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  // Tells the test that the window is on the screen, ready for the pointer.
+  g_signal_connect(window, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
+                     g_print("ready\n");
+                     return FALSE;
+                   }),
+                   nullptr);
   gtk_widget_show_all(window);
-  // Tells the test that the window is up.
-  g_print("ready\n");
   gtk_main();
   return 0;
 }

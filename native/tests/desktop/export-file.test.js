@@ -4,7 +4,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { start, freshProfile, waitFor } from "./harness.js";
+import { start, freshProfile, waitFor, SLOW_ANSWER_MS } from "./harness.js";
 
 let app;
 let saveDir;
@@ -26,7 +26,7 @@ function invoke(filename, contentBase64, contentJs = JSON.stringify(contentBase6
   return app.eval(`
     const args = { filename: ${JSON.stringify(filename)}, contentBase64: ${contentJs} };
     try { return ["ok", await zelvoHost.invoke("save_export_file", args)]; }
-    catch (e) { return ["err", e]; }`);
+    catch (e) { return ["err", e]; }`, SLOW_ANSWER_MS);
 }
 const saveDialog = () => app.oneDialog("save_file", "the save dialog");
 const noDialog = () => waitFor(async () => (await app.dialogs()).open.length === 0, "the dialog to close");

@@ -8,7 +8,7 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { start, freshProfile, waitFor } from "./harness.js";
+import { start, freshProfile, waitFor, SLOW_ANSWER_MS } from "./harness.js";
 
 let app;
 let disk;
@@ -56,7 +56,7 @@ async function saveOntoFullDisk(t, command, argsJs) {
   fs.writeFileSync(target, old, { mode: 0o640 });
   const call = app.eval(`
     try { return ["ok", await zelvoHost.invoke(${JSON.stringify(command)}, ${argsJs})]; }
-    catch (e) { return ["err", e]; }`);
+    catch (e) { return ["err", e]; }`, SLOW_ANSWER_MS);
   await saveDialog();
   assert.equal((await app.answer({ path: target })).ok, true);
   await waitFor(async () => (await app.dialogs()).open.length === 0, "the save dialog to take the answer");
@@ -85,7 +85,7 @@ test("with room on the disk the save goes through", async (t) => {
   const target = path.join(disk, "Zelvo_Projekt.json");
   const call = app.eval(`
     try { return ["ok", await zelvoHost.invoke("save_export_file", { filename: "Zelvo_Projekt.json", contentBase64: btoa("[1,2]") })]; }
-    catch (e) { return ["err", e]; }`);
+    catch (e) { return ["err", e]; }`, SLOW_ANSWER_MS);
   await saveDialog();
   assert.equal((await app.answer({ path: target })).ok, true);
   assert.deepEqual(await call, ["ok", target]);

@@ -14,8 +14,11 @@ export const releaseProgram = process.env.ZELVO_RELEASE_PROGRAM || path.join(roo
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-/** Polls `probe` until it gives a truthy value; fails after `timeoutMs`. */
-export async function waitFor(probe, what, timeoutMs = 20000, intervalMs = 50) {
+/** How long a wait for the program or its page gives them, on a loaded machine too. */
+export const WAIT_MS = 60000;
+
+/** Polls `probe` until it gives a truthy value; fails after `timeoutMs` naming `what`. */
+export async function waitFor(probe, what, timeoutMs = WAIT_MS, intervalMs = 50) {
   const end = Date.now() + timeoutMs;
   let last;
   while (Date.now() < end) {
@@ -43,20 +46,55 @@ export function freshProfile() {
   return { dir, env: { XDG_DATA_HOME: path.join(dir, "data"), XDG_CACHE_HOME: path.join(dir, "cache") } };
 }
 
-function request(socket, message) {
+/** How long a start may take until the page has loaded, on a loaded machine too. */
+export const LOAD_MS = 120000;
+
+/** How long one call of the control socket may wait for the program's answer. */
+export const ANSWER_MS = 20000;
+/**
+ * The limit for page calls that answer only after the test has answered a
+ * dialog, after a large content was made and sent, or after an update
+ * check's own time limit: longer than an answer on a loaded machine.
+ */
+export const SLOW_ANSWER_MS = 120000;
+
+// What a call asked for, as its time-limit message names it.
+function describe(message) {
+  const js = message.js === undefined ? "" : ` ${message.js.replace(/\s+/g, " ").slice(0, 80)}`;
+  return `${message.op}${js}`;
+}
+
+function request(socket, message, timeoutMs = ANSWER_MS) {
   return new Promise((resolve, reject) => {
     const c = net.createConnection(socket, () => c.write(JSON.stringify(message) + "\n"));
+    const timer = setTimeout(() => {
+      c.destroy();
+      reject(new Error(`no answer to ${describe(message)} within ${timeoutMs / 1000} s`));
+    }, timeoutMs);
     let buf = "";
     c.on("data", (d) => {
       buf += d;
       const nl = buf.indexOf("\n");
       if (nl >= 0) {
+        clearTimeout(timer);
         c.end();
         resolve(JSON.parse(buf.slice(0, nl)));
       }
     });
-    c.on("error", reject);
+    c.on("error", (e) => {
+      clearTimeout(timer);
+      reject(e);
+    });
   });
+}
+
+/** `promise`, or a failure naming `what` when it has not settled within `timeoutMs`. */
+export function within(promise, what, timeoutMs = ANSWER_MS) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no ${what} within ${timeoutMs / 1000} s`)), timeoutMs);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
 /**
@@ -79,9 +117,10 @@ export async function start({ program = testProgram, profile = freshProfile(), e
     stderr: "",
     startedAt: process.hrtime.bigint(),
     exited: new Promise((resolve) => child.on("exit", (code, signal) => resolve({ code, signal }))),
-    request: (m) => request(socket, m),
-    async eval(js) {
-      const r = await request(socket, { op: "eval", js });
+    request: (m, timeoutMs) => request(socket, m, timeoutMs),
+    /** Runs page code; `timeoutMs` for code that waits on purpose longer than an answer may take. */
+    async eval(js, timeoutMs = ANSWER_MS) {
+      const r = await request(socket, { op: "eval", js }, timeoutMs);
       if (!r.ok) throw new Error("page code failed: " + r.error);
       return r.value;
     },
@@ -89,7 +128,7 @@ export async function start({ program = testProgram, profile = freshProfile(), e
     dialogs: () => request(socket, { op: "dialogs" }),
     answer: (response, id) => request(socket, id === undefined ? { op: "answer", response } : { op: "answer", response, id }),
     /** Waits until exactly one native dialog is open, of `kind` when given. */
-    async oneDialog(kind, what = kind || "the dialog", timeoutMs = 20000) {
+    async oneDialog(kind, what = kind || "the dialog", timeoutMs = WAIT_MS) {
       const [dialog] = await waitFor(async () => {
         const { open } = await app.dialogs();
         return open.length === 1 && open;
@@ -100,7 +139,7 @@ export async function start({ program = testProgram, profile = freshProfile(), e
     async close() {
       if (child.exitCode !== null) return app.exited;
       await request(socket, { op: "close" }).catch(() => {});
-      return app.exited;
+      return within(app.exited, "end of the program after the close request");
     },
     kill() {
       if (child.exitCode === null) child.kill("SIGKILL");
@@ -109,11 +148,17 @@ export async function start({ program = testProgram, profile = freshProfile(), e
   child.stdout.on("data", (d) => (app.stdout += d));
   child.stderr.on("data", (d) => (app.stderr += d));
   if (waitLoaded) {
-    await waitFor(async () => {
-      if (child.exitCode !== null) throw new Error(`program ended (${child.exitCode}): ${app.stderr}`);
-      const w = await app.window();
-      return w.ok && w.loaded && (await app.eval("return document.readyState === 'complete'"));
-    }, "the page to load", 30000);
+    try {
+      await waitFor(async () => {
+        if (child.exitCode !== null) throw new Error(`program ended (${child.exitCode}): ${app.stderr}`);
+        const w = await app.window();
+        return w.ok && w.loaded && (await app.eval("return document.readyState === 'complete'"));
+      }, "the page to load", LOAD_MS);
+    } catch (e) {
+      // A program left running would keep the test file from ending.
+      app.kill();
+      throw e;
+    }
   }
   return app;
 }

@@ -5,13 +5,17 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import net from "node:net";
-import { start, sleep, waitFor } from "./harness.js";
+import { start, sleep, waitFor, LOAD_MS } from "./harness.js";
 
 // WebKit frees an idle script context on a timer of its own, a few seconds
 // after the last message; a reply that took the last reference with it
 // ended the program within about 4 s of the rejections. Nothing marks that
-// moment from outside, so the program is watched, idle, this long.
+// moment from outside, so the program is watched, idle, this long: a fixed
+// wait that asserts that nothing happens (the program does not end).
 const WATCH_MS = 12000;
+// The checks reject at the manifest's time limit (20 s), so the page calls
+// that wait for them may take that long and some more.
+const LATE_ANSWER_MS = 60000;
 
 async function stalledServer() {
   const sockets = new Set();
@@ -55,7 +59,7 @@ test("two and five stalled update checks, and five abandoned by a reload, end wi
     const answered = async (app, n) => {
       // One page call that waits for all checks: the test asks nothing
       // meanwhile, so no other message keeps WebKit's context in use.
-      const got = await settled(app, app.eval(`return (await Promise.allSettled(${checks(n)})).map((r) => [r.status, r.reason ?? r.value])`));
+      const got = await settled(app, app.eval(`return (await Promise.allSettled(${checks(n)})).map((r) => [r.status, r.reason ?? r.value])`, LATE_ANSWER_MS));
       assert.equal(got.length, n);
       for (const [status, reason] of got) {
         assert.equal(status, "rejected");
@@ -69,8 +73,9 @@ test("two and five stalled update checks, and five abandoned by a reload, end wi
       await waitFor(
         async () => (await app.window()).loaded && (await app.eval("return !window.askedHere && document.readyState === 'complete'")),
         "the reloaded page",
+        LOAD_MS,
       );
-      await settled(app, app.eval("return await new Promise((r) => setTimeout(() => r(true), 25000))"));
+      await settled(app, app.eval("return await new Promise((r) => setTimeout(() => r(true), 25000))", LATE_ANSWER_MS));
     };
     await Promise.all([answered(two, 2), answered(five, 5), reloaded(abandoned)]);
     await Promise.all(apps.map(watchIdle));

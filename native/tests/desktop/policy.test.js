@@ -8,16 +8,19 @@ let app;
 before(async () => (app = await start()));
 after(async () => app && (await app.close()));
 
-// Runs `body` (async) and gives its result together with the policy
-// violations it caused.
-const withViolations = (body) =>
+// Runs `body` (async), waits for a violation of the `expected` directive
+// (reported after the refusal, in a task of its own; 10 s at most), runs
+// `cleanup` and gives the result together with the policy violations seen.
+const withViolations = (body, expected, cleanup = "") =>
   app.eval(`
     const seen = [];
     const note = (e) => seen.push(e.effectiveDirective || e.violatedDirective);
     document.addEventListener("securitypolicyviolation", note);
     try {
       const result = await (async () => { ${body} })();
-      await new Promise((r) => setTimeout(r, 100));
+      const until = Date.now() + 10000;
+      while (!seen.some((d) => d.startsWith(${JSON.stringify(expected)})) && Date.now() < until) await new Promise((r) => setTimeout(r, 20));
+      ${cleanup}
       return { result, violations: seen };
     } finally {
       document.removeEventListener("securitypolicyviolation", note);
@@ -60,7 +63,7 @@ test("script code the page did not ship is refused", async () => {
   };
   for (const [what, body] of Object.entries(cases)) {
     await app.eval("delete window.__ran");
-    const { violations } = await withViolations(body);
+    const { violations } = await withViolations(body, "script-src");
     assert.equal(await app.eval("return window.__ran ?? null"), null, what);
     assert.ok(violations.some((d) => d.startsWith("script-src")), `${what}: ${JSON.stringify(violations)}`);
   }
@@ -88,7 +91,7 @@ test("inline styles apply", async () => {
 
 test("requests to other origins are refused, same-origin ones are served", async () => {
   const other = await withViolations(`
-    try { await fetch("https://example.com/data.json"); return "fetched"; } catch (e) { return "refused"; }`);
+    try { await fetch("https://example.com/data.json"); return "fetched"; } catch (e) { return "refused"; }`, "connect-src");
   assert.equal(other.result, "refused");
   assert.ok(other.violations.includes("connect-src"), JSON.stringify(other.violations));
 
@@ -111,14 +114,12 @@ test("data and blob images load; frames and objects are refused", async () => {
     const f = document.createElement("iframe");
     f.src = "index.html";
     document.body.append(f);
-    await new Promise((r) => setTimeout(r, 200));
-    f.remove();`);
+    window.__probe = f;`, "frame-src", "window.__probe.remove();");
   assert.ok(frame.violations.includes("frame-src"), JSON.stringify(frame.violations));
   const object = await withViolations(`
     const o = document.createElement("object");
     o.data = "zelvo-logo.svg";
     document.body.append(o);
-    await new Promise((r) => setTimeout(r, 200));
-    o.remove();`);
+    window.__probe = o;`, "object-src", "window.__probe.remove();");
   assert.ok(object.violations.includes("object-src"), JSON.stringify(object.violations));
 });

@@ -9,7 +9,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
-import { start, waitFor, releaseProgram } from "./harness.js";
+import { start, waitFor, releaseProgram, SLOW_ANSWER_MS } from "./harness.js";
 import { trustedComment } from "../../../tools/release/sign-update.js";
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zelvo-updates-"));
@@ -81,7 +81,7 @@ const env = (url) => ({ ZELVO_UPDATE_URL: url ?? `${base}/updates/latest.json`, 
 
 // ["ok", value] or ["rejected", reason].
 const call = (app, command) =>
-  app.eval(`try { return ["ok", await zelvoHost.invoke(${JSON.stringify(command)})]; } catch (e) { return ["rejected", e]; }`);
+  app.eval(`try { return ["ok", await zelvoHost.invoke(${JSON.stringify(command)})]; } catch (e) { return ["rejected", e]; }`, SLOW_ANSWER_MS);
 
 test("check_updates: the offer, nothing newer, a failed check; install_update refuses what it cannot verify", async () => {
   const app = await start({ env: env() });
@@ -245,6 +245,7 @@ test("a release build never talks plain HTTP, not even on the loopback", { skip:
   const app = await start({ program: releaseProgram, env: env(), waitLoaded: false });
   try {
     // The release build has no control socket: its start is all it shows.
+    // A fixed wait on purpose: the silent check must not be sent in this time.
     await new Promise((r) => setTimeout(r, 6000));
     assert.equal(app.child.exitCode, null, app.stderr);
     assert.deepEqual(requests, [], "the silent check sent nothing");

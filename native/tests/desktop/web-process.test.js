@@ -3,7 +3,7 @@
 // brings the work back, and the notice line says what happened.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { start, waitFor } from "./harness.js";
+import { start, waitFor, LOAD_MS } from "./harness.js";
 import { webProcesses } from "./web-processes.js";
 
 const RESTART_NOTICE = "Die Ansicht wurde nach einem Absturz neu gestartet.";
@@ -43,6 +43,7 @@ test("a killed web process: the page comes back with its work and says the view 
       await waitFor(
         async () => (await app.window()).loaded && (await app.eval(reloaded)),
         `the page loaded again (round ${round})`,
+        LOAD_MS,
       );
       assert.notEqual(webProcesses(app.child.pid)[0], web, "a new web process");
       assert.deepEqual((await selection(app)).slice().sort(), keys.slice().sort(), "the work is back");
@@ -62,6 +63,7 @@ test("a killed web process: the page comes back with its work and says the view 
     await waitFor(
       async () => (await app.window()).loaded && (await app.eval(reloaded)),
       "the page reloaded by itself",
+      LOAD_MS,
     );
     await waitFor(async () => (await toast(app))[0].startsWith("Letzter Arbeitsstand"), "the engine's own notice");
     assert.equal(app.child.exitCode, null);

@@ -62,6 +62,8 @@ test("the page does not zoom as a whole", async () => {
   xdotool("mousemove", "--window", String(xid), "700", "400");
   for (const key of ["ctrl+plus", "ctrl+minus", "ctrl+equal", "ctrl+KP_Add"]) xdotool("key", key);
   xdotool("keydown", "ctrl", "click", "4", "click", "4", "click", "5", "keyup", "ctrl");
+  // A fixed wait on purpose: the keys and the wheel must change nothing, and
+  // nothing marks the moment a zoom would have come.
   await sleep(300);
   assert.equal((await app.window()).zoom, 1);
   assert.deepEqual(await app.eval("return [innerWidth, devicePixelRatio, visualViewport.scale]"), before);
@@ -74,6 +76,8 @@ test("navigation stays on the app origin", async () => {
     a.href = "https://example.com/"; a.target = "_blank"; document.body.append(a); a.click(); a.remove();`);
   assert.equal(await app.eval("return window.__opened"), null);
   await app.eval(`setTimeout(() => { location.href = "https://example.com/"; }, 0)`);
+  // A fixed wait on purpose: the navigation must not happen, and a refused
+  // one leaves nothing to wait for.
   await sleep(500);
   const w = await app.window();
   assert.equal(w.uri, "zelvo://localhost/index.html");

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
 namespace zelvo {
 namespace {
@@ -51,6 +53,18 @@ TEST(Result, NothingToGiveBackPassesOrFails) {
   EXPECT_EQ(failed.error(), "no dialog is open");
   failed = {};
   EXPECT_TRUE(failed.ok());
+}
+
+// A success has no error to give: asking for one fails loudly, never reads
+// what is not there.
+TEST(Result, TheErrorOfASuccessIsRefused) {
+  Result<void> passed;
+  const Result<void>& seen = passed;
+  EXPECT_THROW((void)seen.error(), std::bad_optional_access);
+  EXPECT_THROW((void)passed.error(), std::bad_optional_access);
+  EXPECT_THROW((void)std::move(passed).error(), std::bad_optional_access);
+  const Result<int> value = 3;
+  EXPECT_THROW((void)value.error(), std::bad_variant_access);
 }
 
 }  // namespace
