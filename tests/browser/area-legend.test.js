@@ -3,10 +3,10 @@
 // (the territory's own colour) and in the value modes (its value's colour,
 // or the neutral fill without a value), on every background, on the
 // screen and in the SVG and PNG exports.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { until, chooseMode } from "./steps.js";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean } from "./harness.js";
 import { setField, makeTerritory } from "./actions.js";
 
 let suite;

@@ -4,10 +4,10 @@
 // through a stand-in for the desktop host's pipeline. Every value is
 // compared with the number the Calc cell holds (libreoffice-sheets.json,
 // written by LibreOffice beside the files).
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId, recordNotices, chooseMode, showImportPanel } from "./actions.js";
 
 const raw = builtRaw();

@@ -1,9 +1,9 @@
 // A removal question answered after undo has changed the lists: the yes
 // reaches the item it named, or nothing. New items never take the id of an
 // item that undo took back, so a late yes cannot reach them.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean } from "./harness.js";
 import { makeTerritory } from "./actions.js";
 
 let suite;

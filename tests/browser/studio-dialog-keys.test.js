@@ -2,10 +2,10 @@
 // beside its unit or territory, which the map outlines and the dialog
 // names; Ctrl+Shift+Z redoes as Ctrl+Y does; Enter in the selection bar's
 // name field makes the territory.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { until } from "./steps.js";
-import { startSuite, checkClean } from "./harness.js";
+import { test, startSuite, checkClean } from "./harness.js";
 import { makeTerritory } from "./actions.js";
 
 let suite;

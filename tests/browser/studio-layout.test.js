@@ -8,10 +8,10 @@
 // no text is cut without its whole form at hand. Also: texts on the dark
 // background stay readable in both themes; the tooltip gives way to
 // gestures; and "Neustart" returns to the studio's fresh start.
-import { test, before, after } from "node:test";
+import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { until } from "./steps.js";
-import { startSuite, checkClean, builtRaw } from "./harness.js";
+import { test, startSuite, checkClean, builtRaw } from "./harness.js";
 import { clickId, setField, tick } from "./actions.js";
 import { groups } from "./expect.js";
 
