@@ -435,12 +435,15 @@ void GtkShell::page_loaded() {
   if (!load_notice_.empty()) notice += (notice.empty() ? "" : " ") + load_notice_;
   if (notice.empty() || page_origin_ != context().origin) return;
   // The engine's notice function, with whatever the page itself reported
-  // at its start (the restored work, say) kept after it.
+  // at its start (the restored work, say) kept after it. The document is new,
+  // so the notice line holds only what it said since it loaded; on a busy
+  // machine the load may finish after that notice has faded, and it is kept
+  // all the same.
   const std::string script =
       "(function (notice) { if (typeof window.k !== 'function') return;"
       " var t = document.getElementById('toast');"
-      " var shown = t && t.classList.contains('show') ? t.textContent : '';"
-      " window.k(shown ? notice + ' ' + shown : notice, true); })(" +
+      " var said = t ? t.textContent : '';"
+      " window.k(said ? notice + ' ' + said : notice, true); })(" +
       Json(notice).dump() + ");";
   webkit_web_view_evaluate_javascript(web_view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
