@@ -79,7 +79,7 @@ class GtkShell final : public Shell {
   std::string storage_dir_;              // where the web view keeps the page's storage
   std::unique_ptr<AutosaveWatch> autosave_watch_;
   std::unique_ptr<CrashView> crash_view_;
-  ReplyParts reply_parts_;               // long answers the page takes in pieces
+  ReplyParts reply_parts_;  // long answers the page takes in pieces
   std::string page_origin_;
   // The folder of this run's page storage when another program holds the
   // data folder; removed when the window closes.
