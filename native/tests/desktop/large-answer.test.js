@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { start, waitFor } from "./harness.js";
+import { start, waitFor, SLOW_ANSWER_MS } from "./harness.js";
 import { programWithPipeline } from "./stand-ins.js";
 import { answerFile, treeMemory } from "../../../bench/host/pipeline-answer.js";
 
@@ -34,7 +34,7 @@ async function withAnswer(file, body) {
     await app.oneDialog("open_file", "the open dialog");
     await app.answer({ path: file });
     await waitFor(() => app.eval("return window.__done"), "the answer in the page", 180000, 100);
-    return app.eval(`const a = window.__answer; return typeof a !== "string" ? a : (${inspect})(a);`);
+    return app.eval(`const a = window.__answer; return typeof a !== "string" ? a : (${inspect})(a);`, SLOW_ANSWER_MS);
   };
   try {
     return await body(app, run);

@@ -7,6 +7,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { trustedComment } from "../../../tools/release/sign-update.js";
+import { SLOW_ANSWER_MS } from "./harness.js";
 
 /** The installer stand-in: writes what it was started with to `marker`, then ends. */
 export const installer = (version, marker) => `#!/bin/sh\nprintf '%s\\n' "${version}" "$(basename "$0")" "$@" > '${marker}'\n`;
@@ -45,6 +46,10 @@ export async function startUpdateServer() {
     const entry = { url: `${server.base}/pkg/${version}`, signature };
     if (size !== undefined) entry.size = size;
     server.manifest = { version, notes: "", platforms: { "linux-x86_64": entry } };
+    // A new offer's download counts from nothing: a wait for its first
+    // bytes must not be met by an earlier download's.
+    server.dripped = 0;
+    server.dripClosed = false;
   };
 
   const http_ = http.createServer((req, res) => {
@@ -85,6 +90,9 @@ export async function startUpdateServer() {
   return server;
 }
 
-/** ["ok", value] or ["rejected", reason] of a call through the page's bridge. */
+/**
+ * ["ok", value] or ["rejected", reason] of a call through the page's bridge;
+ * update commands download and verify, so they may take a while to answer.
+ */
 export const call = (app, command, args = {}) =>
-  app.eval(`try { return ["ok", await zelvoHost.invoke(${JSON.stringify(command)}, ${JSON.stringify(args)})]; } catch (e) { return ["rejected", e]; }`);
+  app.eval(`try { return ["ok", await zelvoHost.invoke(${JSON.stringify(command)}, ${JSON.stringify(args)})]; } catch (e) { return ["rejected", e]; }`, SLOW_ANSWER_MS);

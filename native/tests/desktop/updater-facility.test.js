@@ -5,7 +5,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { freshProfile, start, waitFor } from "./harness.js";
+import { freshProfile, start, waitFor, SLOW_ANSWER_MS } from "./harness.js";
 import { installer, startUpdateServer } from "./update-server.js";
 
 let server;
@@ -14,7 +14,7 @@ after(() => server.close());
 
 /** ["ok", value] or ["rejected", reason] of zelvoHost.updater[method](). */
 const facility = (app, method) =>
-  app.eval(`try { return ["ok", await zelvoHost.updater.${method}()]; } catch (e) { return ["rejected", e]; }`);
+  app.eval(`try { return ["ok", await zelvoHost.updater.${method}()]; } catch (e) { return ["rejected", e]; }`, SLOW_ANSWER_MS);
 
 async function startApp() {
   const profile = freshProfile();
@@ -34,7 +34,7 @@ test("check and download answer as check_updates does; download refuses what ins
     server.manifest.notes = "Zelvo Builder 1.0.15 – Neu";
     const offer = ["ok", { version: "1.0.15", notes: "Zelvo Builder 1.0.15 – Neu" }];
     assert.deepEqual(await facility(app, "check"), offer);
-    assert.deepEqual(await facility(app, "check"), await app.eval('return zelvoHost.invoke("check_updates").then((v) => ["ok", v])'));
+    assert.deepEqual(await facility(app, "check"), await app.eval('return zelvoHost.invoke("check_updates").then((v) => ["ok", v])', SLOW_ANSWER_MS));
 
     // [what the endpoint offers, how the download answers]
     const cases = [
