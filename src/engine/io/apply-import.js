@@ -30,33 +30,33 @@ const EXAMPLES = 5;
 
 function emptyCounts() {
   return {
-    zeilen: 0,
-    uebernommen: 0,
-    ohneZahl: 0,
-    farbenUngueltig: 0,
-    ohnePlz: 0,
-    nichtGefunden: 0,
-    beispiele: [],
-    mehrdeutig: 0,
-    mehrdeutigBeispiele: [],
-    tausenderpunkt: 0,
-    tausenderBeispiel: "",
-    lesart: null,
-    lesartZeilen: 0,
-    lesartBeispiel: "",
-    konflikte: 0,
-    verschoben: 0,
-    gebieteNeu: 0,
-    gebieteErweitert: 0,
-    gruppenNeu: 0,
-    standorteNeu: 0,
-    standorteAktualisiert: 0,
+    rows: 0,
+    accepted: 0,
+    withoutNumber: 0,
+    invalidColours: 0,
+    withoutCode: 0,
+    notFoundCount: 0,
+    notFoundExamples: [],
+    ambiguous: 0,
+    ambiguousExamples: [],
+    thousandsReadings: 0,
+    thousandsExample: "",
+    reading: null,
+    readingRows: 0,
+    readingExample: "",
+    conflicts: 0,
+    moved: 0,
+    territoriesMade: 0,
+    territoriesExtended: 0,
+    groupsMade: 0,
+    sitesAdded: 0,
+    sitesUpdated: 0,
   };
 }
 
 function notFound(counts, text) {
-  counts.nichtGefunden++;
-  if (counts.beispiele.length < EXAMPLES && !counts.beispiele.includes(text)) counts.beispiele.push(text);
+  counts.notFoundCount++;
+  if (counts.notFoundExamples.length < EXAMPLES && !counts.notFoundExamples.includes(text)) counts.notFoundExamples.push(text);
 }
 
 /** A code that could not be placed: not found, or one of several countries'. */
@@ -65,9 +65,9 @@ function unplaced(counts, text, forms) {
     notFound(counts, text);
     return;
   }
-  counts.mehrdeutig++;
+  counts.ambiguous++;
   const example = `${text}: ${forms.map(plzDisplay).join(" oder ")}`;
-  if (counts.mehrdeutigBeispiele.length < EXAMPLES && !counts.mehrdeutigBeispiele.includes(example)) counts.mehrdeutigBeispiele.push(example);
+  if (counts.ambiguousExamples.length < EXAMPLES && !counts.ambiguousExamples.includes(example)) counts.ambiguousExamples.push(example);
 }
 
 /** Reads the column's codes: a function from a code to its postal key or forms. */
@@ -80,8 +80,8 @@ function columnPlacer(texts, lookup, counts) {
     }
     const placed = placeBareFour(text, reading, lookup);
     if (placed?.key && reading && (placed.unit || placed.key[0] === reading)) {
-      counts.lesart = reading;
-      if (!counts.lesartZeilen++) counts.lesartBeispiel = `„${text}“ als ${placed.unit ? "PLZ " + text : plzDisplay(placed.key)}`;
+      counts.reading = reading;
+      if (!counts.readingRows++) counts.readingExample = `„${text}“ als ${placed.unit ? "PLZ " + text : plzDisplay(placed.key)}`;
     }
     return placed;
   };
@@ -91,8 +91,8 @@ const codeTexts = (rows) => rows.map((r) => String(r.plz ?? "").trim()).filter(B
 
 /**
  * @param {object} state the map state
- * @param {{karte?: object[], standorte?: object[], ohneZahl?: number,
- *   tausenderpunkt?: number, tausenderBeispiel?: string}} imported
+ * @param {{karte?: object[], standorte?: object[], withoutNumber?: number,
+ *   thousandsReadings?: number, thousandsExample?: string}} imported
  * @param {{hasPlz: (key) => boolean, hasUnit?: (key) => boolean,
  *   unitPlzs?: (key) => string[], givenIds?: object}} lookup hasUnit/unitPlzs:
  *   the units of the current base map, for rows that name a unit by its key;
@@ -101,9 +101,9 @@ const codeTexts = (rows) => rows.map((r) => String(r.plz ?? "").trim()).filter(B
  */
 export function applyImport(state, imported, lookup) {
   const counts = emptyCounts();
-  counts.ohneZahl = imported.ohneZahl ?? 0;
-  counts.tausenderpunkt = imported.tausenderpunkt ?? 0;
-  counts.tausenderBeispiel = imported.tausenderBeispiel ?? "";
+  counts.withoutNumber = imported.withoutNumber ?? 0;
+  counts.thousandsReadings = imported.thousandsReadings ?? 0;
+  counts.thousandsExample = imported.thousandsExample ?? "";
   let next = applyMapRows(state, imported.karte ?? [], lookup, counts);
   next = applySiteRows(next, imported.standorte ?? [], lookup, counts);
   return { state: next, counts };
@@ -125,15 +125,25 @@ function resolveTarget(text, state, lookup, place) {
 }
 
 function applyMapRows(state, rows, lookup, counts) {
-  counts.zeilen += rows.length;
+  counts.rows += rows.length;
+  const { targets, territoriesWanted } = collectMapTargets(state, rows, lookup, counts);
+  const next = applyTargetData(state, targets);
+  return applyWantedTerritories(next, territoriesWanted, lookup, counts);
+}
+
+/**
+ * Reads the map rows into what they ask: per target key the summed value,
+ * description and colour; per territory name the postal codes it wants,
+ * each code with the first name that named it.
+ */
+function collectMapTargets(state, rows, lookup, counts) {
   const place = columnPlacer(codeTexts(rows), lookup, counts);
-  const targets = new Map(); // key -> {wert, beschreibung, farbe, plzs, territory}
-  const nameOf = new Map(); // postal key -> territory name key (first wins)
-  const territoriesWanted = new Map(); // name key -> {name, plzs: Set, farbe}
+  const targets = new Map(); // key -> {wert, beschreibung, farbe, territory}
+  const wanted = { byName: new Map(), nameOf: new Map() };
   for (const row of rows) {
     const text = String(row.plz ?? "").trim();
     if (!text) {
-      counts.ohnePlz++;
+      counts.withoutCode++;
       continue;
     }
     const target = resolveTarget(text, state, lookup, place);
@@ -141,58 +151,62 @@ function applyMapRows(state, rows, lookup, counts) {
       unplaced(counts, text, target?.forms);
       continue;
     }
-    counts.uebernommen++;
+    counts.accepted++;
     let t = targets.get(target.key);
     if (!t) targets.set(target.key, (t = { wert: null, beschreibung: "", farbe: "", territory: target.territory ?? null }));
     if (typeof row.wert === "number" && Number.isFinite(row.wert)) t.wert = (t.wert ?? 0) + row.wert;
     const beschreibung = String(row.beschreibung ?? "").trim();
     if (beschreibung) t.beschreibung = beschreibung;
-    const farbeText = String(row.farbe ?? "").trim();
-    const farbe = farbeText ? normaliseColour(farbeText) : null;
-    if (farbeText && !farbe) counts.farbenUngueltig++;
+    const colourText = String(row.farbe ?? "").trim();
+    const farbe = colourText ? normaliseColour(colourText) : null;
+    if (colourText && !farbe) counts.invalidColours++;
     const gebiet = String(row.gebiet ?? "").trim();
-    if (gebiet && t.territory === null) {
-      const nk = nameKey(gebiet);
-      let wanted = territoriesWanted.get(nk);
-      if (!wanted) territoriesWanted.set(nk, (wanted = { name: gebiet, plzs: new Set(), farbe: "" }));
-      if (farbe) wanted.farbe = farbe;
-      for (const p of target.plzs) {
-        const first = nameOf.get(p);
-        if (first === undefined) {
-          nameOf.set(p, nk);
-          wanted.plzs.add(p);
-        } else if (first !== nk) counts.konflikte++;
-      }
-    } else if (farbe) t.farbe = farbe;
+    if (gebiet && t.territory === null) wantTerritory(wanted, gebiet, farbe, target.plzs, counts);
+    else if (farbe) t.farbe = farbe;
   }
+  return { targets, territoriesWanted: wanted.byName };
+}
 
-  // Unit data: one copy of the table for the whole import.
+// A postal code named for two territories stays with the first.
+function wantTerritory({ byName, nameOf }, name, farbe, plzs, counts) {
+  const nk = nameKey(name);
+  let wanted = byName.get(nk);
+  if (!wanted) byName.set(nk, (wanted = { name, plzs: new Set(), farbe: "" }));
+  if (farbe) wanted.farbe = farbe;
+  for (const p of plzs) {
+    const first = nameOf.get(p);
+    if (first === undefined) {
+      nameOf.set(p, nk);
+      wanted.plzs.add(p);
+    } else if (first !== nk) counts.conflicts++;
+  }
+}
+
+/** Values, descriptions and colours of units and named territories; one copy of the unit table for the whole import. */
+function applyTargetData(state, targets) {
   const flaechen = copyDict(state.flaechen);
   let gebiete = state.gebiete;
   for (const [key, t] of targets) {
     if (t.territory !== null) {
-      gebiete = gebiete.map((g) =>
-        g.id !== t.territory
-          ? g
-          : {
-              ...g,
-              wert: t.wert ?? g.wert,
-              beschreibung: t.beschreibung || g.beschreibung,
-              farbe: t.farbe || g.farbe,
-            },
-      );
+      gebiete = gebiete.map((g) => (g.id !== t.territory ? g : mergedData(g, t)));
       continue;
     }
     if (t.wert === null && !t.beschreibung && !t.farbe) continue;
-    const old = flaechen[key] ?? { wert: null, beschreibung: "", farbe: "" };
-    flaechen[key] = {
-      wert: t.wert ?? old.wert,
-      beschreibung: t.beschreibung || old.beschreibung,
-      farbe: t.farbe || old.farbe,
-    };
+    flaechen[key] = mergedData(flaechen[key] ?? { wert: null, beschreibung: "", farbe: "" }, t);
   }
-  let next = { ...state, flaechen, gebiete };
+  return { ...state, flaechen, gebiete };
+}
 
+// Cells left empty keep what is there.
+const mergedData = (old, t) => ({
+  ...old,
+  wert: t.wert ?? old.wert,
+  beschreibung: t.beschreibung || old.beschreibung,
+  farbe: t.farbe || old.farbe,
+});
+
+function applyWantedTerritories(state, territoriesWanted, lookup, counts) {
+  let next = state;
   for (const wanted of territoriesWanted.values()) {
     if (!wanted.plzs.size) continue;
     const existing = territoryByName(next, wanted.name);
@@ -200,12 +214,12 @@ function applyMapRows(state, rows, lookup, counts) {
     if (existing) {
       r = addToTerritory(next, existing.id, wanted.plzs);
       if (wanted.farbe) r.state = updateTerritory(r.state, existing.id, { farbe: wanted.farbe });
-      counts.gebieteErweitert++;
+      counts.territoriesExtended++;
     } else {
       r = createTerritory(next, wanted.plzs, { name: wanted.name, farbe: wanted.farbe || undefined }, lookup.givenIds);
-      counts.gebieteNeu++;
+      counts.territoriesMade++;
     }
-    counts.verschoben += r.taken;
+    counts.moved += r.taken;
     next = r.state;
   }
   return next;
@@ -220,7 +234,7 @@ function validCoordinates(row) {
 }
 
 function applySiteRows(state, rows, lookup, counts) {
-  counts.zeilen += rows.length;
+  counts.rows += rows.length;
   if (!rows.length) return state;
   // Sites already there, each matched once at most.
   const existing = new Map();
@@ -241,12 +255,12 @@ function applySiteRows(state, rows, lookup, counts) {
     }
     const coords = validCoordinates(row);
     if (!plzKey && !coords) {
-      if (!plzText) counts.ohnePlz++;
+      if (!plzText) counts.withoutCode++;
       continue;
     }
     const g = ensureGroup(next, row.gruppe, lookup.givenIds);
     next = g.state;
-    if (g.created) counts.gruppenNeu++;
+    if (g.created) counts.groupsMade++;
     const radius = Number.isFinite(row.radius) && row.radius > 0 ? row.radius : null;
     const name = String(row.name ?? "").trim();
     const identity = siteIdentity(g.group.id, name, plzKey ? plzDisplay(plzKey) : "");
@@ -256,12 +270,12 @@ function applySiteRows(state, rows, lookup, counts) {
       const patch = { ...(coords ?? {}) };
       if (radius !== null) patch.radius = radius;
       next = updateSite(next, known, patch);
-      counts.standorteAktualisiert++;
+      counts.sitesUpdated++;
     } else {
       next = addSite(next, { g: g.group.id, plzKey, name, lon: coords?.lon ?? null, lat: coords?.lat ?? null, radius }, lookup.givenIds).state;
-      counts.standorteNeu++;
+      counts.sitesAdded++;
     }
-    counts.uebernommen++;
+    counts.accepted++;
   }
   return next;
 }

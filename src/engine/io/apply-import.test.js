@@ -19,8 +19,8 @@ test("map rows set values, descriptions and colours by postal key", () => {
   assert.equal(state.flaechen.D01067.wert, 1);
   assert.equal(state.flaechen.A1010, undefined, "nothing valid for it");
   assert.equal(Object.keys(s0.flaechen).length, 0, "input untouched");
-  assert.equal(counts.uebernommen, 4);
-  assert.equal(counts.farbenUngueltig, 1);
+  assert.equal(counts.accepted, 4);
+  assert.equal(counts.invalidColours, 1);
   assert.doesNotThrow(() => validateState(state));
 });
 
@@ -45,7 +45,7 @@ test("territories by name: created or extended, one territory per postal code", 
     [2, "Nord", ["D10115", "D10178", "D80331"], "#0000ff"],
   ]);
   assert.equal(state.flaechen.D10115.farbe, "", "the colour of a territory row colours the territory");
-  assert.deepEqual([counts.gebieteNeu, counts.gebieteErweitert, counts.konflikte, counts.verschoben], [1, 1, 1, 1]);
+  assert.deepEqual([counts.territoriesMade, counts.territoriesExtended, counts.conflicts, counts.moved], [1, 1, 1, 1]);
   assert.doesNotThrow(() => validateState(state));
 });
 
@@ -56,7 +56,7 @@ test("rows naming units and territories by key, as the pre-filled template does"
   const { state, counts } = applyImport(s, { karte: [row("D1", "", 40), row("G:1", "", 9, "tb", "#abcdef"), row("G:5", "", 1)] }, unitLookup);
   assert.equal(state.flaechen.D1.wert, 40);
   assert.deepEqual([state.gebiete[0].wert, state.gebiete[0].beschreibung, state.gebiete[0].farbe], [9, "tb", "#abcdef"]);
-  assert.deepEqual([counts.uebernommen, counts.nichtGefunden, counts.beispiele], [2, 1, ["G:5"]]);
+  assert.deepEqual([counts.accepted, counts.notFoundCount, counts.notFoundExamples], [2, 1, ["G:5"]]);
 });
 
 test("a territory name on a row that names a coarse unit takes all its codes", () => {
@@ -80,11 +80,11 @@ test("site rows: groups by name, sites matched again instead of doubled", () => 
     [1, "A-1010", "Wien", null, 25],
     [2, "", "Punkt", 13.4, null],
   ]);
-  assert.deepEqual([first.counts.standorteNeu, first.counts.nichtGefunden, first.counts.ohnePlz, first.counts.gruppenNeu], [2, 1, 1, 2]);
+  assert.deepEqual([first.counts.sitesAdded, first.counts.notFoundCount, first.counts.withoutCode, first.counts.groupsMade], [2, 1, 1, 2]);
   const again = applyImport(first.state, { standorte: [{ ...rows[0], gruppe: "FILIALEN", radius: 40 }] }, lookup);
   assert.equal(again.state.orte.length, 2);
   assert.equal(again.state.orte[0].radius, 40);
-  assert.equal(again.counts.standorteAktualisiert, 1);
+  assert.equal(again.counts.sitesUpdated, 1);
   assert.doesNotThrow(() => validateState(again.state));
 });
 
@@ -127,7 +127,7 @@ test("bare four-digit numbers name the four-digit map's units only in a column o
   // beside five-digit codes a four-digit one lost its zero: 01011 is no code
   const mixed = applyImport(defaultState(), { karte: [row("1011", "", 2), row("10178", "", 3), row("1067", "", 4)] }, plz4);
   assert.deepEqual([mixed.state.flaechen.D1011, mixed.state.flaechen.D10178?.wert, mixed.state.flaechen.D01067?.wert], [undefined, 3, 4]);
-  assert.deepEqual([mixed.counts.beispiele, mixed.counts.lesart, mixed.counts.lesartZeilen], [["1011"], "D", 1]);
+  assert.deepEqual([mixed.counts.notFoundExamples, mixed.counts.reading, mixed.counts.readingRows], [["1011"], "D", 1]);
 });
 
 test("bare digits that name a German unit of the base map, and codes of two countries", () => {
@@ -138,8 +138,8 @@ test("bare digits that name a German unit of the base map, and codes of two coun
   const { state, counts } = applyImport(defaultState(), { karte: rows }, unitLookup);
   assert.deepEqual(state.gebiete.map((t) => [t.name, t.plzs]), [["Ost", ["D01067"]]]);
   assert.deepEqual([state.flaechen.D01.wert, state.flaechen.D10.wert, state.flaechen.A1020.wert], [5, 5, 1], "bare and keyed form add up");
-  assert.deepEqual([counts.uebernommen, counts.mehrdeutig, counts.mehrdeutigBeispiele, counts.beispiele], [5, 1, ["1010: A-1010 oder CH-1010"], ["7"]]);
+  assert.deepEqual([counts.accepted, counts.ambiguous, counts.ambiguousExamples, counts.notFoundExamples], [5, 1, ["1010: A-1010 oder CH-1010"], ["7"]]);
   // a site row with such a code: placed by its coordinates, the code named
   const so = applyImport(defaultState(), { standorte: [{ gruppe: "", plz: "1010", name: "x", lon: 16.37, lat: 48.21, radius: null }] }, lookup);
-  assert.deepEqual([so.state.orte.length, so.state.orte[0].plz, so.counts.mehrdeutig, so.counts.nichtGefunden], [1, "", 1, 0]);
+  assert.deepEqual([so.state.orte.length, so.state.orte[0].plz, so.counts.ambiguous, so.counts.notFoundCount], [1, "", 1, 0]);
 });

@@ -128,7 +128,7 @@ test("project file: save → load gives the same state; bad files keep a German 
 test("templates: the empty one imports nothing, the pre-filled one round-trips edits", async () => {
   const { read, utils, write } = await import("@e965/xlsx");
   const empty = parseImportFile(emptyTemplate(), TEMPLATE_FILE_NAME, "karte");
-  assert.deepEqual(empty, { karte: [], standorte: [], ohneZahl: 0, tausenderpunkt: 0, tausenderBeispiel: "" });
+  assert.deepEqual(empty, { karte: [], standorte: [], withoutNumber: 0, thousandsReadings: 0, thousandsExample: "" });
 
   const s = filled();
   const bytes = filledTemplate(s, units);
@@ -150,7 +150,7 @@ test("templates: the empty one imports nothing, the pre-filled one round-trips e
   assert.equal(state.gebiete[0].wert, 11);
   assert.equal(state.flaechen.D10115.wert, 1234.5, "untouched rows keep their values");
   assert.equal(state.orte.length, 2, "sites come back matched, not doubled");
-  assert.equal(counts.nichtGefunden, 0);
+  assert.equal(counts.notFoundCount, 0);
 });
 
 test("the pre-filled template's sites: an edited radius comes back to the same site", async () => {
@@ -169,5 +169,5 @@ test("the pre-filled template's sites: an edited radius comes back to the same s
   const { state, counts } = applyImport(s, rows, lookup);
   assert.deepEqual(state.orte.map((o) => [o.id, o.name, o.radius]), [[1, "Wien 2", 30], [2, "Punkt", null], [3, "München", null]]);
   assert.deepEqual(state.gruppen.map((g) => g.name), ["Filialen", "Neu"]);
-  assert.deepEqual([counts.standorteAktualisiert, counts.standorteNeu], [2, 1]);
+  assert.deepEqual([counts.sitesUpdated, counts.sitesAdded], [2, 1]);
 });

@@ -52,7 +52,7 @@ export function installImportPanel(engine) {
     const before = engine.state;
     const { state: next, counts } = applyImport(before, imported, importLookup());
     const notice = importNotice(counts);
-    if (!counts.uebernommen) {
+    if (!counts.accepted) {
       G.k(notice.text, true);
       return false;
     }

@@ -111,9 +111,9 @@ function fallbackColumns(rows, kind) {
  * Rows of cells (first row possibly headings) to import rows of one kind.
  * @param {unknown[][]} rows
  * @param {"karte"|"standorte"} kind
- * @returns {{rows: object[], ohneZahl: number, tausenderpunkt: number,
- *   tausenderBeispiel: string}} ohneZahl: number cells that held a text
- *   that is no number (left out, counted for the notice); tausenderpunkt:
+ * @returns {{rows: object[], withoutNumber: number, thousandsReadings: number,
+ *   thousandsExample: string}} withoutNumber: number cells that held a text
+ *   that is no number (left out, counted for the notice); thousandsReadings:
  *   values read with thousands points, the first as an example
  *   ("„1.500“ als 1500")
  */
@@ -127,13 +127,13 @@ export function rowsFromCells(rows, kind) {
     body = rows.slice(1);
   } else columns = fallbackColumns(rows, kind);
   body = body.filter((r) => r.some((c) => cellText(c) !== ""));
-  let ohneZahl = 0;
-  let tausenderpunkt = 0;
-  let tausenderBeispiel = "";
+  let withoutNumber = 0;
+  let thousandsReadings = 0;
+  let thousandsExample = "";
   const cell = (r, field) => (columns[field] >= 0 ? r[columns[field]] : undefined);
   const counted = (n) => {
     if (n !== undefined) return n;
-    ohneZahl++;
+    withoutNumber++;
     return null;
   };
   // Coordinates and radius keep the decimal point; only the value column
@@ -143,7 +143,7 @@ export function rowsFromCells(rows, kind) {
   const value = (i) => {
     const n = counted(column.values[i]);
     if (n !== null && column.thousands && column.ambiguous[i]) {
-      if (!tausenderpunkt++) tausenderBeispiel = `„${cell(body[i], "wert").trim()}“ als ${formatNumber(n)}`;
+      if (!thousandsReadings++) thousandsExample = `„${cell(body[i], "wert").trim()}“ als ${formatNumber(n)}`;
     }
     return n;
   };
@@ -168,7 +168,7 @@ export function rowsFromCells(rows, kind) {
       });
     }
   });
-  return { rows: out, ohneZahl, tausenderpunkt, tausenderBeispiel };
+  return { rows: out, withoutNumber, thousandsReadings, thousandsExample };
 }
 
 // Rows of one kind, or the two sheets of a workbook, as one import.
@@ -177,9 +177,9 @@ function imported(karte, standorte) {
   return {
     karte: karte?.rows ?? [],
     standorte: standorte?.rows ?? [],
-    ohneZahl: both.reduce((sum, r) => sum + r.ohneZahl, 0),
-    tausenderpunkt: both.reduce((sum, r) => sum + r.tausenderpunkt, 0),
-    tausenderBeispiel: both.find((r) => r.tausenderpunkt)?.tausenderBeispiel ?? "",
+    withoutNumber: both.reduce((sum, r) => sum + r.withoutNumber, 0),
+    thousandsReadings: both.reduce((sum, r) => sum + r.thousandsReadings, 0),
+    thousandsExample: both.find((r) => r.thousandsReadings)?.thousandsExample ?? "",
   };
 }
 
@@ -211,10 +211,10 @@ export function parseWorkbook(bytes, kind) {
   }
   const date1904 = !!wb.Workbook?.WBProps?.date1904;
   const cells = (name) => sheetRows(wb.Sheets[name], date1904);
-  const karteName = sheetName(wb.SheetNames, SHEET_MAP);
-  const soName = sheetName(wb.SheetNames, SHEET_SITES);
-  if (karteName || soName) {
-    return imported(karteName ? rowsFromCells(cells(karteName), "karte") : null, soName ? rowsFromCells(cells(soName), "standorte") : null);
+  const mapSheet = sheetName(wb.SheetNames, SHEET_MAP);
+  const sitesSheet = sheetName(wb.SheetNames, SHEET_SITES);
+  if (mapSheet || sitesSheet) {
+    return imported(mapSheet ? rowsFromCells(cells(mapSheet), "karte") : null, sitesSheet ? rowsFromCells(cells(sitesSheet), "standorte") : null);
   }
   if (!wb.SheetNames.length) return imported(null, null);
   return ofKind(rowsFromCells(cells(wb.SheetNames[0]), kind), kind);
@@ -224,7 +224,7 @@ const isZip = (b) => b.length > 3 && b[0] === 0x50 && b[1] === 0x4b && b[2] === 
 
 /**
  * A chosen or dropped file (.xlsx, .csv, .tsv, .txt) as bytes.
- * @returns {{karte, standorte, ohneZahl, tausenderpunkt, tausenderBeispiel, encoding?: string}}
+ * @returns {{karte, standorte, withoutNumber, thousandsReadings, thousandsExample, encoding?: string}}
  */
 export function parseImportFile(bytes, fileName, kind) {
   if (/\.xlsx$/i.test(fileName ?? "") || isZip(bytes)) return parseWorkbook(bytes, kind);
@@ -246,10 +246,10 @@ export function parsePipelineAnswer(text) {
   if (!obj || typeof obj !== "object" || !Array.isArray(obj.karte ?? [])) {
     throw new Error("Die Antwort der Pipeline hat kein gültiges Format.");
   }
-  let ohneZahl = 0;
+  let withoutNumber = 0;
   const num = (v, parse = parseNumber) => {
     const n = parse(v);
-    if (n === undefined) ohneZahl++;
+    if (n === undefined) withoutNumber++;
     return n ?? null;
   };
   const karte = (obj.karte ?? []).filter((r) => r && typeof r === "object").map((r) => ({
@@ -269,6 +269,6 @@ export function parsePipelineAnswer(text) {
   }));
   // The program's own count of value cells of the list that held no
   // number, which it leaves out of its sums as the page's import does.
-  const ungelesen = Number.isSafeInteger(obj.ungelesen) && obj.ungelesen > 0 ? obj.ungelesen : 0;
-  return { karte, standorte, ohneZahl: ohneZahl + ungelesen };
+  const unread = Number.isSafeInteger(obj.ungelesen) && obj.ungelesen > 0 ? obj.ungelesen : 0;
+  return { karte, standorte, withoutNumber: withoutNumber + unread };
 }

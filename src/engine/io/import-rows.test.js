@@ -34,10 +34,10 @@ test("pasted cells with and without a heading line", () => {
     ["Gebiet;PLZ;Wert\nNord;10115;3\n;;\nSüd;80331;", [["10115", "Nord", 3, "", ""], ["80331", "Süd", null, "", ""]], 0],
     ["", [], 0],
   ];
-  for (const [text, rows, ohneZahl] of cases) {
+  for (const [text, rows, withoutNumber] of cases) {
     const r = parsePastedText(text, "karte");
     assert.deepEqual(r.karte.map((x) => [x.plz, x.gebiet, x.wert, x.beschreibung, x.farbe]), rows, JSON.stringify(text));
-    assert.equal(r.ohneZahl, ohneZahl, JSON.stringify(text));
+    assert.equal(r.withoutNumber, withoutNumber, JSON.stringify(text));
     assert.deepEqual(r.standorte, []);
   }
   const so = parsePastedText("Gruppe;PLZ;Name;Längengrad;Breitengrad;Radius\nFilialen;A-1010;Wien;16,37;48,21;25", "standorte");
@@ -66,7 +66,7 @@ test("a workbook with the sheets Karte and Standorte imports both, whatever the 
   const r = parseImportFile(bytes, "liste.xlsx", "standorte");
   assert.deepEqual(r.karte.map((x) => [x.plz, x.wert]), [["1067", 3], ["A-1010", null]]);
   assert.deepEqual(r.standorte.map((x) => [x.gruppe, x.plz, x.name]), [["G", "10115", "Mitte"]]);
-  assert.equal(r.ohneZahl, 1);
+  assert.equal(r.withoutNumber, 1);
   // without those sheets the first sheet is read as the chosen kind
   const other = parseImportFile(workbook([["Tabelle1", [["Postleitzahl", "Umsatz"], ["80331", 9]]]]), "a.xlsx", "karte");
   assert.deepEqual(other.karte.map((x) => [x.plz, x.wert]), [["80331", 9]]);
@@ -75,11 +75,11 @@ test("a workbook with the sheets Karte and Standorte imports both, whatever the 
 
 test("the pipeline's answer is taken member by member", () => {
   const r = parsePipelineAnswer('{"karte": [{"plz": "10115", "gebiet": "Nord", "wert": 19.5, "beschreibung": "", "farbe": "", "x": 1}, 5], "standorte": []}');
-  assert.deepEqual(r, { karte: [{ plz: "10115", gebiet: "Nord", wert: 19.5, beschreibung: "", farbe: "" }], standorte: [], ohneZahl: 0 });
+  assert.deepEqual(r, { karte: [{ plz: "10115", gebiet: "Nord", wert: 19.5, beschreibung: "", farbe: "" }], standorte: [], withoutNumber: 0 });
   // the program's count of value cells it could not read joins the page's
   const counted = parsePipelineAnswer('{"karte": [{"plz": "10115", "wert": "viel"}], "standorte": [], "ungelesen": 3}');
-  assert.equal(counted.ohneZahl, 4);
-  for (const odd of ['"3"', "-2", "1.5", "null"]) assert.equal(parsePipelineAnswer(`{"karte": [], "ungelesen": ${odd}}`).ohneZahl, 0, odd);
+  assert.equal(counted.withoutNumber, 4);
+  for (const odd of ['"3"', "-2", "1.5", "null"]) assert.equal(parsePipelineAnswer(`{"karte": [], "ungelesen": ${odd}}`).withoutNumber, 0, odd);
   assert.throws(() => parsePipelineAnswer("nope"), /kein lesbares JSON/);
   assert.throws(() => parsePipelineAnswer('{"karte": 3}'), /kein gültiges Format/);
 });

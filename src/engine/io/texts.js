@@ -20,34 +20,34 @@ const READINGS = {
  */
 export function importNotice(counts) {
   const parts = [];
-  if (counts.gebieteNeu) parts.push(n(counts.gebieteNeu, "neues Gebiet", "neue Gebiete"));
-  if (counts.gebieteErweitert) parts.push(n(counts.gebieteErweitert, "Gebiet erweitert", "Gebiete erweitert"));
-  if (counts.standorteNeu) parts.push(n(counts.standorteNeu, "neuer Standort", "neue Standorte"));
-  if (counts.standorteAktualisiert) parts.push(n(counts.standorteAktualisiert, "Standort aktualisiert", "Standorte aktualisiert"));
-  if (counts.tausenderpunkt) {
-    const example = counts.tausenderBeispiel ? ` (${counts.tausenderpunkt > 1 ? "z.B. " : ""}${counts.tausenderBeispiel})` : "";
-    parts.push(n(counts.tausenderpunkt, "Wert mit Tausenderpunkt gelesen", "Werte mit Tausenderpunkt gelesen") + example);
+  if (counts.territoriesMade) parts.push(n(counts.territoriesMade, "neues Gebiet", "neue Gebiete"));
+  if (counts.territoriesExtended) parts.push(n(counts.territoriesExtended, "Gebiet erweitert", "Gebiete erweitert"));
+  if (counts.sitesAdded) parts.push(n(counts.sitesAdded, "neuer Standort", "neue Standorte"));
+  if (counts.sitesUpdated) parts.push(n(counts.sitesUpdated, "Standort aktualisiert", "Standorte aktualisiert"));
+  if (counts.thousandsReadings) {
+    const example = counts.thousandsExample ? ` (${counts.thousandsReadings > 1 ? "z.B. " : ""}${counts.thousandsExample})` : "";
+    parts.push(n(counts.thousandsReadings, "Wert mit Tausenderpunkt gelesen", "Werte mit Tausenderpunkt gelesen") + example);
   }
-  if (counts.lesartZeilen) {
-    const [one, many] = READINGS[counts.lesart];
-    const example = counts.lesartBeispiel ? ` (${counts.lesartZeilen > 1 ? "z.B. " : ""}${counts.lesartBeispiel})` : "";
-    parts.push(n(counts.lesartZeilen, one, many) + example);
+  if (counts.readingRows) {
+    const [one, many] = READINGS[counts.reading];
+    const example = counts.readingExample ? ` (${counts.readingRows > 1 ? "z.B. " : ""}${counts.readingExample})` : "";
+    parts.push(n(counts.readingRows, one, many) + example);
   }
-  if (counts.ohneZahl) parts.push(n(counts.ohneZahl, "Wert ohne Zahl ignoriert", "Werte ohne Zahl ignoriert"));
-  if (counts.farbenUngueltig) parts.push(n(counts.farbenUngueltig, "ungültige Farbe ignoriert", "ungültige Farben ignoriert"));
-  if (counts.nichtGefunden) {
-    const more = counts.nichtGefunden > counts.beispiele.length ? ", …" : "";
-    parts.push(`${n(counts.nichtGefunden, "PLZ", "PLZ")} nicht gefunden (${counts.beispiele.join(", ")}${more})`);
+  if (counts.withoutNumber) parts.push(n(counts.withoutNumber, "Wert ohne Zahl ignoriert", "Werte ohne Zahl ignoriert"));
+  if (counts.invalidColours) parts.push(n(counts.invalidColours, "ungültige Farbe ignoriert", "ungültige Farben ignoriert"));
+  if (counts.notFoundCount) {
+    const more = counts.notFoundCount > counts.notFoundExamples.length ? ", …" : "";
+    parts.push(`${n(counts.notFoundCount, "PLZ", "PLZ")} nicht gefunden (${counts.notFoundExamples.join(", ")}${more})`);
   }
-  if (counts.mehrdeutig) {
-    const more = counts.mehrdeutig > counts.mehrdeutigBeispiele.length ? "; …" : "";
-    parts.push(`${n(counts.mehrdeutig, "PLZ", "PLZ")} mehrdeutig, bitte mit Länderkennung angeben (${counts.mehrdeutigBeispiele.join("; ")}${more})`);
+  if (counts.ambiguous) {
+    const more = counts.ambiguous > counts.ambiguousExamples.length ? "; …" : "";
+    parts.push(`${n(counts.ambiguous, "PLZ", "PLZ")} mehrdeutig, bitte mit Länderkennung angeben (${counts.ambiguousExamples.join("; ")}${more})`);
   }
-  if (counts.ohnePlz) parts.push(n(counts.ohnePlz, "Zeile ohne PLZ", "Zeilen ohne PLZ"));
-  if (counts.konflikte) parts.push(n(counts.konflikte, "PLZ mehreren Gebieten zugeordnet – erstes gilt", "PLZ mehreren Gebieten zugeordnet – erstes gilt"));
-  if (counts.verschoben) parts.push(n(counts.verschoben, "PLZ aus anderem Gebiet übernommen", "PLZ aus anderen Gebieten übernommen"));
-  if (!counts.uebernommen) {
+  if (counts.withoutCode) parts.push(n(counts.withoutCode, "Zeile ohne PLZ", "Zeilen ohne PLZ"));
+  if (counts.conflicts) parts.push(n(counts.conflicts, "PLZ mehreren Gebieten zugeordnet – erstes gilt", "PLZ mehreren Gebieten zugeordnet – erstes gilt"));
+  if (counts.moved) parts.push(n(counts.moved, "PLZ aus anderem Gebiet übernommen", "PLZ aus anderen Gebieten übernommen"));
+  if (!counts.accepted) {
     return { text: ["Keine verwertbare Zeile gefunden.", ...parts].join(" · "), error: true };
   }
-  return { text: [`Import: ${n(counts.uebernommen, "Zeile", "Zeilen")} übernommen`, ...parts].join(" · "), error: false };
+  return { text: [`Import: ${n(counts.accepted, "Zeile", "Zeilen")} übernommen`, ...parts].join(" · "), error: false };
 }

@@ -16,8 +16,8 @@ export function readPlz(text, lookup) {
   if (!t) return { key: "" };
   const r = toPostalKey(t, lookup.hasPlz);
   if (r.key) return { key: r.key };
-  if (r.error === "unbekannt") return { error: plzUnknown(t) };
-  if (r.error === "mehrdeutig") return { error: plzAmbiguous(t) };
+  if (r.error === "unknown") return { error: plzUnknown(t) };
+  if (r.error === "ambiguous") return { error: plzAmbiguous(t) };
   return { error: notAPlz(t) };
 }
 

@@ -20,24 +20,24 @@ const WRITTEN = /^(?:([A-Za-z]{1,2})\s*-?\s*)?(\d{3,5})$/;
  * @param {string|number} input "10115", "1067" (Excel dropped the zero),
  *   "A-1010", "CH-8001", "D01067", 10115
  * @param {(key: string) => boolean} hasPlz whether the geodata has the key
- * @returns {{key: string} | {error: "leer"|"unlesbar"|"unbekannt"|"mehrdeutig"}}
+ * @returns {{key: string} | {error: "empty"|"unreadable"|"unknown"|"ambiguous"}}
  */
 export function toPostalKey(input, hasPlz) {
   if (typeof input === "number") input = Number.isInteger(input) && input >= 0 ? String(input) : "";
   const text = String(input ?? "").trim();
-  if (!text) return { error: "leer" };
+  if (!text) return { error: "empty" };
   const m = WRITTEN.exec(text);
-  if (!m) return { error: "unlesbar" };
+  if (!m) return { error: "unreadable" };
   const digits = m[2];
   if (m[1]) {
     const country = PREFIX_COUNTRY[m[1].toUpperCase()];
-    if (!country) return { error: "unlesbar" };
+    if (!country) return { error: "unreadable" };
     const key = country + (country === "D" && digits.length === 4 ? "0" + digits : digits);
-    if (!isPostalKey(key)) return { error: "unlesbar" };
-    return hasPlz(key) ? { key } : { error: "unbekannt" };
+    if (!isPostalKey(key)) return { error: "unreadable" };
+    return hasPlz(key) ? { key } : { error: "unknown" };
   }
-  if (digits.length === 5) return hasPlz("D" + digits) ? { key: "D" + digits } : { error: "unbekannt" };
-  if (digits.length !== 4) return { error: "unlesbar" };
+  if (digits.length === 5) return hasPlz("D" + digits) ? { key: "D" + digits } : { error: "unknown" };
+  if (digits.length !== 4) return { error: "unreadable" };
   // Four bare digits: a German code whose leading zero a spreadsheet
   // dropped, since bare codes are German; failing that, an Austrian or
   // Swiss code written without its prefix, when only one country has it.
@@ -45,7 +45,7 @@ export function toPostalKey(input, hasPlz) {
   if (hasPlz(german)) return { key: german };
   const others = ["A" + digits, "C" + digits].filter(hasPlz);
   if (others.length === 1) return { key: others[0] };
-  return { error: others.length ? "mehrdeutig" : "unbekannt" };
+  return { error: others.length ? "ambiguous" : "unknown" };
 }
 
 /** The postal key as users write it: "10115", "A-1010", "CH-8001". */

@@ -20,7 +20,7 @@ test("written postal codes to postal keys", () => {
     // no German code: the one other country that has it
     ["1020", { key: "A1020" }],
     ["8001", { key: "C8001" }],
-    ["1010", { error: "mehrdeutig" }], // A1010 and C1010
+    ["1010", { error: "ambiguous" }], // A1010 and C1010
     ["A-1010", { key: "A1010" }],
     ["a-1010", { key: "A1010" }],
     ["AT-1020", { key: "A1020" }],
@@ -31,15 +31,15 @@ test("written postal codes to postal keys", () => {
     ["D01067", { key: "D01067" }],
     ["A1010", { key: "A1010" }],
     ["C9490", { key: "C9490" }],
-    ["99999", { error: "unbekannt" }],
-    ["A-9999", { error: "unbekannt" }],
-    ["A-10115", { error: "unlesbar" }],
-    ["X-1010", { error: "unlesbar" }],
-    ["123", { error: "unlesbar" }],
-    ["10115a", { error: "unlesbar" }],
-    ["", { error: "leer" }],
-    [null, { error: "leer" }],
-    [10115.5, { error: "leer" }],
+    ["99999", { error: "unknown" }],
+    ["A-9999", { error: "unknown" }],
+    ["A-10115", { error: "unreadable" }],
+    ["X-1010", { error: "unreadable" }],
+    ["123", { error: "unreadable" }],
+    ["10115a", { error: "unreadable" }],
+    ["", { error: "empty" }],
+    [null, { error: "empty" }],
+    [10115.5, { error: "empty" }],
   ];
   for (const [input, want] of cases) assert.deepEqual(toPostalKey(input, hasPlz), want, JSON.stringify(input));
 });
