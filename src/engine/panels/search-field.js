@@ -54,107 +54,121 @@ function matchLevel(l, h, q) {
   return Infinity;
 }
 
-export function installSearchField(engine) {
-  const { geo } = engine;
-  // Places: each name with its two foldings and the indices of its
-  // postal-code units; built on first use, the geodata never changes.
-  let places = null;
-  function placeIndex() {
-    if (places) return places;
-    const byName = new Map();
-    for (let i = 0; i < geo.keys.length; i++) {
-      const name = geo.names[i];
-      if (!name) continue;
-      if (!byName.has(name)) byName.set(name, { name, l: light(name), h: heavy(name), indices: [] });
-      byName.get(name).indices.push(i);
-    }
-    places = [...byName.values()];
-    return places;
+// Places: each name with its two foldings and the indices of its
+// postal-code units; built on first use, the geodata never changes.
+const placeIndices = new WeakMap();
+function placeIndex(geo) {
+  let places = placeIndices.get(geo);
+  if (places) return places;
+  const byName = new Map();
+  for (let i = 0; i < geo.keys.length; i++) {
+    const name = geo.names[i];
+    if (!name) continue;
+    if (!byName.has(name)) byName.set(name, { name, l: light(name), h: heavy(name), indices: [] });
+    byName.get(name).indices.push(i);
   }
+  places = [...byName.values()];
+  placeIndices.set(geo, places);
+  return places;
+}
 
-  /** The drawn units that hold these postal-code units (territory shapes included). */
-  function drawnUnitsOf(indices) {
-    const base = engine.base;
-    const keys = new Set();
-    const inTerritory = [];
-    for (const i of indices) {
-      const g = base.plzGroup[i];
-      if (g >= 0) keys.add(base.keys[g]);
-      else inTerritory.push(i);
-    }
-    if (inTerritory.length) {
-      const wanted = new Set(inTerritory);
-      for (const [key, s] of engine.territories()) if (s.members.some((i) => wanted.has(i))) keys.add(key);
-    }
-    return keys;
+/** The drawn units that hold these postal-code units (territory shapes included). */
+function drawnUnitsOf(engine, indices) {
+  const base = engine.base;
+  const keys = new Set();
+  const inTerritory = [];
+  for (const i of indices) {
+    const g = base.plzGroup[i];
+    if (g >= 0) keys.add(base.keys[g]);
+    else inTerritory.push(i);
   }
+  if (inTerritory.length) {
+    const wanted = new Set(inTerritory);
+    for (const [key, s] of engine.territories()) if (s.members.some((i) => wanted.has(i))) keys.add(key);
+  }
+  return keys;
+}
 
-  /** @returns {{what: string, indices: number[], keys: Set<string>}|null} */
-  function find(text) {
-    const codes = postalKeysFor(text, geo.keys, (k) => geo.bl[geo.index.get(k)] === LIECHTENSTEIN_STATE);
-    if (codes) {
-      const indices = codes.map((k) => geo.index.get(k));
-      return indices.length ? { what: `PLZ ${text}`, indices, keys: drawnUnitsOf(indices) } : null;
-    }
-    const q = { light: light(text), heavy: heavy(text) };
-    if (!q.light) return null;
-    let best = Infinity;
-    let hits = [];
-    const consider = (level, hit) => {
-      if (level < best) {
-        best = level;
-        hits = [hit];
-      } else if (level === best && level < Infinity) hits.push(hit);
-    };
-    for (const t of engine.state.gebiete) consider(matchLevel(light(t.name), heavy(t.name), q), { territory: t });
-    for (const p of placeIndex()) consider(matchLevel(p.l, p.h, q), p);
-    if (!hits.length) return null;
-    const indices = [];
-    const keys = new Set();
-    const names = [];
-    for (const h of hits) {
-      if (h.territory) {
-        const key = "G:" + h.territory.id;
-        const shape = engine.territories().get(key);
-        if (shape) {
-          keys.add(key);
-          indices.push(...shape.members);
-        } else {
-          for (const p of h.territory.plzs) {
-            const i = geo.index.get(p);
-            if (i !== undefined) indices.push(i);
-          }
-        }
-        names.push(h.territory.name);
+/** The territories and places that answer the typed name best; all of them where several answer alike. */
+function bestNameHits(text, territories, places) {
+  const q = { light: light(text), heavy: heavy(text) };
+  if (!q.light) return [];
+  let best = Infinity;
+  let hits = [];
+  const consider = (level, hit) => {
+    if (level < best) {
+      best = level;
+      hits = [hit];
+    } else if (level === best && level < Infinity) hits.push(hit);
+  };
+  for (const t of territories) consider(matchLevel(light(t.name), heavy(t.name), q), { territory: t });
+  for (const p of places) consider(matchLevel(p.l, p.h, q), p);
+  return hits;
+}
+
+// What the name hits cover: a shown territory as its shape, one that is
+// not shown by its postal codes.
+function foundOfNames(engine, hits) {
+  const geo = engine.geo;
+  const indices = [];
+  const keys = new Set();
+  const names = [];
+  for (const h of hits) {
+    if (h.territory) {
+      const key = "G:" + h.territory.id;
+      const shape = engine.territories().get(key);
+      if (shape) {
+        keys.add(key);
+        indices.push(...shape.members);
       } else {
-        indices.push(...h.indices);
-        names.push(h.name);
+        for (const p of h.territory.plzs) {
+          const i = geo.index.get(p);
+          if (i !== undefined) indices.push(i);
+        }
       }
+      names.push(h.territory.name);
+    } else {
+      indices.push(...h.indices);
+      names.push(h.name);
     }
-    for (const key of drawnUnitsOf(indices)) keys.add(key);
-    return { what: foundNames(names), indices, keys };
   }
+  for (const key of drawnUnitsOf(engine, indices)) keys.add(key);
+  return { what: foundNames(names), indices, keys };
+}
 
-  function search(text) {
-    const found = find(text);
-    if (!found) {
-      G.k(nothingFound(text));
-      return;
-    }
-    engine.zoomToPlz(found.indices.map((i) => geo.keys[i]));
-    if (!found.keys.size) {
-      G.k(onNoShownArea(found.what));
-      return;
-    }
-    engine.selectKeys([...found.keys], "replace");
-    G.k(areasSelected(found.what, found.keys.size));
+/** @returns {{what: string, indices: number[], keys: Set<string>}|null} */
+function find(engine, text) {
+  const geo = engine.geo;
+  const codes = postalKeysFor(text, geo.keys, (k) => geo.bl[geo.index.get(k)] === LIECHTENSTEIN_STATE);
+  if (codes) {
+    const indices = codes.map((k) => geo.index.get(k));
+    return indices.length ? { what: `PLZ ${text}`, indices, keys: drawnUnitsOf(engine, indices) } : null;
   }
+  const hits = bestNameHits(text, engine.state.gebiete, placeIndex(geo));
+  return hits.length ? foundOfNames(engine, hits) : null;
+}
 
+function search(engine, text) {
+  const found = find(engine, text);
+  if (!found) {
+    G.k(nothingFound(text));
+    return;
+  }
+  engine.zoomToPlz(found.indices.map((i) => engine.geo.keys[i]));
+  if (!found.keys.size) {
+    G.k(onNoShownArea(found.what));
+    return;
+  }
+  engine.selectKeys([...found.keys], "replace");
+  G.k(areasSelected(found.what, found.keys.size));
+}
+
+export function installSearchField(engine) {
   $("suche").addEventListener("keydown", (e) => {
     if (e.key !== "Enter" || e.isComposing || e.defaultPrevented) return;
     const text = e.target.value.trim();
     if (!text) return;
     e.preventDefault();
-    search(text);
+    search(engine, text);
   });
 }
