@@ -13,92 +13,82 @@ const PLACEHOLDER = "PLZ, Ort, Gebiet oder Befehl… (Strg K)";
 // touch took the focus away still lands on its option.
 const BLUR_CLOSE_MS = 150;
 
-/** The search on the engine's field; `controls` = {showSection, lasso} for its commands. */
-export function buildUnifiedSearch(controls) {
-  const field = $("suche");
-  const toolbar = $("toolbar");
-  if (!field || !toolbar) return;
-
+function prepareField(field) {
   field.placeholder = PLACEHOLDER;
   field.setAttribute("role", "combobox");
   field.setAttribute("aria-autocomplete", "list");
   field.setAttribute("aria-controls", "studioCommands");
   field.setAttribute("aria-expanded", "false");
+}
 
+/** The result list under the field: what it lists, which option is active, and choosing one. */
+function createResultList(field, toolbar, controls) {
   const list = el("div", { id: "studioCommands", role: "listbox", hidden: true });
   toolbar.append(list);
-
-  let results = [];
-  let active = 0;
-  let blurTimer = 0;
-
-  const isOpen = () => !list.hidden;
-
-  function render() {
-    results = findResults(field.value, pageSources());
-    active = 0;
-    const show = field.value.trim() !== "";
-    list.hidden = !show;
-    field.setAttribute("aria-expanded", String(show));
-    list.style.left = field.getBoundingClientRect().left - toolbar.getBoundingClientRect().left + "px";
-    if (show) fillList(list, results);
-    else list.replaceChildren();
-    markActive(list, active, false);
-  }
-
-  function close(clear) {
-    if (clear) field.value = "";
-    list.hidden = true;
-    field.setAttribute("aria-expanded", "false");
-  }
-
-  function choose(index, add) {
-    const result = results[index];
-    if (!result) return;
-    close(true);
-    results = [];
-    field.blur();
-    runChoice(result, add, controls);
-  }
-
-  field.addEventListener("input", render);
-  field.addEventListener("focus", () => {
-    clearTimeout(blurTimer);
-    if (field.value.trim()) render();
-  });
-  field.addEventListener("blur", () => {
-    clearTimeout(blurTimer);
-    blurTimer = setTimeout(() => close(false), BLUR_CLOSE_MS);
-  });
-
-  field.addEventListener(
-    "keydown",
-    (e) => {
-      // An Enter that ends an input method's composition belongs to it.
-      if (e.isComposing) return;
-      if (e.key === "Escape") {
-        e.preventDefault();
-        e.stopImmediatePropagation();
-        close(true);
-        field.blur();
-        return;
-      }
-      if (!isOpen() || !results.length) return;
-      if (e.key === "ArrowDown" || e.key === "ArrowUp") {
-        // Other listeners still hear the arrow; only the caret stays put.
-        e.preventDefault();
-        const step = e.key === "ArrowDown" ? 1 : -1;
-        active = (active + step + results.length) % results.length;
-        markActive(list, active, true);
-      } else if (e.key === "Enter") {
-        e.preventDefault();
-        e.stopImmediatePropagation();
-        choose(active, e.shiftKey);
-      }
+  const box = {
+    list,
+    results: [],
+    active: 0,
+    isOpen: () => !list.hidden,
+    render() {
+      box.results = findResults(field.value, pageSources());
+      box.active = 0;
+      const show = field.value.trim() !== "";
+      list.hidden = !show;
+      field.setAttribute("aria-expanded", String(show));
+      list.style.left = field.getBoundingClientRect().left - toolbar.getBoundingClientRect().left + "px";
+      if (show) fillList(list, box.results);
+      else list.replaceChildren();
+      markActive(list, box.active, false);
     },
-    true,
-  );
+    close(clear) {
+      if (clear) field.value = "";
+      list.hidden = true;
+      field.setAttribute("aria-expanded", "false");
+    },
+    choose(index, add) {
+      const result = box.results[index];
+      if (!result) return;
+      box.close(true);
+      box.results = [];
+      field.blur();
+      runChoice(result, add, controls);
+    },
+    activate(index, scroll) {
+      box.active = index;
+      markActive(list, index, scroll);
+    },
+  };
+  return box;
+}
 
+// Escape, the arrows and Enter, heard before the engine's own Enter search.
+function onFieldKey(e, field, box) {
+  // An Enter that ends an input method's composition belongs to it.
+  if (e.isComposing) return;
+  if (e.key === "Escape") {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    box.close(true);
+    field.blur();
+    return;
+  }
+  const n = box.results.length;
+  if (!box.isOpen() || !n) return;
+  if (e.key === "ArrowDown" || e.key === "ArrowUp") {
+    // Other listeners still hear the arrow; only the caret stays put.
+    e.preventDefault();
+    const step = e.key === "ArrowDown" ? 1 : -1;
+    box.activate((box.active + step + n) % n, true);
+  } else if (e.key === "Enter") {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+    box.choose(box.active, e.shiftKey);
+  }
+}
+
+function bindListPointer(box) {
+  const { list } = box;
   const optionIndex = (target) => {
     const option = target instanceof Element ? target.closest('[role="option"]') : null;
     return option ? [...list.querySelectorAll('[role="option"]')].indexOf(option) : -1;
@@ -108,13 +98,31 @@ export function buildUnifiedSearch(controls) {
   list.addEventListener("mousedown", (e) => e.preventDefault());
   list.addEventListener("click", (e) => {
     const i = optionIndex(e.target);
-    if (i >= 0) choose(i, e.shiftKey);
+    if (i >= 0) box.choose(i, e.shiftKey);
   });
   list.addEventListener("mousemove", (e) => {
     const i = optionIndex(e.target);
-    if (i >= 0 && i !== active) {
-      active = i;
-      markActive(list, active, false);
-    }
+    if (i >= 0 && i !== box.active) box.activate(i, false);
   });
+}
+
+/** The search on the engine's field; `controls` = {showSection, lasso} for its commands. */
+export function buildUnifiedSearch(controls) {
+  const field = $("suche");
+  const toolbar = $("toolbar");
+  if (!field || !toolbar) return;
+  prepareField(field);
+  const box = createResultList(field, toolbar, controls);
+  let blurTimer = 0;
+  field.addEventListener("input", box.render);
+  field.addEventListener("focus", () => {
+    clearTimeout(blurTimer);
+    if (field.value.trim()) box.render();
+  });
+  field.addEventListener("blur", () => {
+    clearTimeout(blurTimer);
+    blurTimer = setTimeout(() => box.close(false), BLUR_CLOSE_MS);
+  });
+  field.addEventListener("keydown", (e) => onFieldKey(e, field, box), true);
+  bindListPointer(box);
 }
