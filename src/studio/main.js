@@ -2,9 +2,9 @@
 // The studio shell: presents the map engine's controls in the studio frame.
 // It drives the engine only through its controls, its list rows, bubbling
 // `change` events and the engine bridge, and follows it by watching what
-// the engine renders. It runs once, as the page's last script; the steps
-// below run in this order, each connecting its own watches, and a step
-// that drives another's part is handed what that one returned.
+// the engine renders. It runs once, as the page's last script; each piece
+// connects its own watches, and a piece that drives another's part is
+// handed what that one returned.
 import { buildRail } from "./rail/rail.js";
 import { createSectionSwitch } from "./rail/sections.js";
 import { applyStoredTheme, applyFreshBackground, toggleTheme } from "./rail/theme.js";
@@ -36,43 +36,30 @@ function start() {
   //   buttons, spacer, theme button
   const showSection = createSectionSwitch();
   buildRail({ showSection, toggleTheme });
-  // 2 the stored theme, then the background of a fresh start
+  // A fresh start's background takes the stored theme into account.
   applyStoredTheme();
   applyFreshBackground();
-  // 3 the opening section
   showSection("karte", false);
-  // 4 the mirrored base-map select and country switches
   buildMirrors();
-  // 5 the lasso overlay and pointer handling (null without the map); its
-  //   capture listeners on the map come before the Alt-click removal's
+  // The lasso's capture listeners on the map come before the Alt-click
+  // removal's, which the selection bar installs; null without the map.
   const lasso = buildLasso();
-  // 6 the tool bar with undo and redo, following the lasso's switches
   buildToolbar(lasso);
-  // 7 the selection bar and Alt-click removal
   buildSelectionBar(showSection);
-  // 8 the area legend and the target select
   buildAreaLegend();
-  // 9 the table tabs
   buildTableTabs();
-  // 10 the zoom group and the table button
   buildZoomGroup();
-  // 11 the panel icons
   buildPanelIcons();
-  // 12 the emoji removal, after the icons took the emoji's places
+  // After the icons took the emoji's places.
   removeEmoji();
-  // 13 the regrouped territory and site panels
   regroupPanels();
-  // 14 the row actions and highlights of lists
   installRowActions();
-  // 15 the unified search, whose commands show sections and switch the lasso on
   buildUnifiedSearch({ showSection, lasso });
-  // 16 the keyboard shortcuts
   installShortcuts(lasso);
-  // 17 whole texts of narrow fields as titles, the notice line's place
   installFieldTitles();
   installNoticePlace();
   installFloatingSidebar(showSection, showSection.current);
-  // 18 a fresh start's overview, fitted into the map the panels leave free
+  // Last: the overview is fitted into the map the panels leave free.
   fitFreshView();
 }
 
