@@ -51,9 +51,9 @@ test("a release date is the same day in every time zone", async (t) => {
     assert.equal(new Date(2026, 2, 1).getTimezoneOffset(), offset, tz);
     // A fresh copy of the module, so that nothing it made at load time
     // carries the zone it was first loaded in.
-    const { formatDate } = await import(`./versions.js?zone=${tz}`);
-    assert.equal(formatDate("2026-03-01"), "01. März 2026", tz);
-    assert.equal(formatDate("2026-12-31"), "31. Dezember 2026", tz);
-    assert.equal(formatDate("2027-01-01"), "01. Januar 2027", tz);
+    const { formatDate: formatInZone } = await import(`./versions.js?zone=${tz}`);
+    assert.equal(formatInZone("2026-03-01"), "01. März 2026", tz);
+    assert.equal(formatInZone("2026-12-31"), "31. Dezember 2026", tz);
+    assert.equal(formatInZone("2027-01-01"), "01. Januar 2027", tz);
   }
 });

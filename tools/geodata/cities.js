@@ -122,7 +122,7 @@ export function buildCities(srcDir, log = () => {}) {
   // of the same official name nearby.
   const gvNearby = official.DE;
   const taken = new Map();
-  for (const c of cities.filter((c) => c.country === "DE").sort((a, b) => b.population - a.population)) {
+  for (const c of cities.filter((city) => city.country === "DE").sort((a, b) => b.population - a.population)) {
     const match = matchOfficial(c, gvNearby);
     if (!match) { unnamed.push(c); continue; }
     const { name, place: m } = match;

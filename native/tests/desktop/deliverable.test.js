@@ -124,12 +124,12 @@ test("templates/viewer.html beside the program replaces the built-in one while i
 });
 
 test("cancelling answers null and writes nothing", async () => {
-  const before = fs.readdirSync(saveDir).sort();
+  const filesBefore = fs.readdirSync(saveDir).sort();
   const call = invoke(state);
   await saveDialog();
   await answerDialog("cancel");
   assert.deepEqual(await call, ["ok", null]);
-  assert.deepEqual(fs.readdirSync(saveDir).sort(), before);
+  assert.deepEqual(fs.readdirSync(saveDir).sort(), filesBefore);
 });
 
 test("a place without write permission answers the system's error text", async () => {

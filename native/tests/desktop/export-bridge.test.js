@@ -60,7 +60,7 @@ test("PNG: the native save dialog, the file at the chosen path, Gespeichert and 
 });
 
 test("cancelling the save dialog: Speichern abgebrochen., nothing written", async () => {
-  const before = fs.readdirSync(saveDir).sort();
+  const filesBefore = fs.readdirSync(saveDir).sort();
   const from = await noteCount();
   await click("btnCsvSo");
   await saveDialog();
@@ -71,7 +71,7 @@ test("cancelling the save dialog: Speichern abgebrochen., nothing written", asyn
     return n.length && n;
   }, "the notice");
   assert.deepEqual(note, { text: "Speichern abgebrochen.", err: false });
-  assert.deepEqual(fs.readdirSync(saveDir).sort(), before);
+  assert.deepEqual(fs.readdirSync(saveDir).sort(), filesBefore);
 });
 
 /** Records the name of every browser download the page starts (a click on a link with `download`). */

@@ -63,12 +63,12 @@ test("an existing file is replaced whole; a name typed with another extension is
 });
 
 test("cancelling answers null and leaves the folder as it was", async () => {
-  const before = fs.readdirSync(saveDir).sort();
+  const filesBefore = fs.readdirSync(saveDir).sort();
   const call = invoke("Zelvo_abbruch.png", "Zm9v");
   await saveDialog();
   await app.answer("cancel");
   assert.deepEqual(await call, ["ok", null]);
-  assert.deepEqual(fs.readdirSync(saveDir).sort(), before);
+  assert.deepEqual(fs.readdirSync(saveDir).sort(), filesBefore);
 });
 
 test("a place without write permission answers the system's error text", async () => {

@@ -234,11 +234,11 @@ test("a release build never talks plain HTTP, not even on the loopback", { skip:
   // The test build's silent check reaches the local server four seconds
   // after the page loaded...
   requests.length = 0;
-  const test = await start({ env: env() });
+  const testBuild = await start({ env: env() });
   try {
     await waitFor(() => requests.includes("/updates/latest.json"), "the test build's silent check", 10000);
   } finally {
-    await test.close();
+    await testBuild.close();
   }
   // ...the release build's, with the same page and settings, does not.
   requests.length = 0;

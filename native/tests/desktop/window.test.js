@@ -52,7 +52,7 @@ test("the page does not zoom as a whole", async () => {
   const { xid, width } = await app.window();
   // The page learns a new window size a little after the window has it.
   await waitFor(async () => (await app.eval("return innerWidth")) === width, "the page at the window's width");
-  const before = await app.eval("return [innerWidth, devicePixelRatio, visualViewport.scale]");
+  const viewBefore = await app.eval("return [innerWidth, devicePixelRatio, visualViewport.scale]");
   // Asked directly, as a zoom shortcut would.
   const asked = await app.request({ op: "zoom", level: 2 });
   assert.equal(asked.zoom, 1);
@@ -66,7 +66,7 @@ test("the page does not zoom as a whole", async () => {
   // nothing marks the moment a zoom would have come.
   await sleep(300);
   assert.equal((await app.window()).zoom, 1);
-  assert.deepEqual(await app.eval("return [innerWidth, devicePixelRatio, visualViewport.scale]"), before);
+  assert.deepEqual(await app.eval("return [innerWidth, devicePixelRatio, visualViewport.scale]"), viewBefore);
 });
 
 test("navigation stays on the app origin", async () => {

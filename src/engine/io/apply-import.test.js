@@ -31,7 +31,7 @@ test("an empty value cell keeps the value that is there", () => {
 });
 
 test("territories by name: created or extended, one territory per postal code", () => {
-  let s = createTerritory(defaultState(), ["D80331", "C8001"], { name: "Süd", farbe: "#00ff00" }).state;
+  const s = createTerritory(defaultState(), ["D80331", "C8001"], { name: "Süd", farbe: "#00ff00" }).state;
   const rows = [
     row("10115", "Nord", 1, "", "#0000ff"),
     row("10178", " nord "),

@@ -51,9 +51,9 @@ function optionalNumber(v, path) {
   return finite(v, path);
 }
 
-function oneOf(v, def, list, path) {
+function oneOf(v, def, allowed, path) {
   if (v === undefined) return def;
-  if (!list.includes(v)) fail(`${q(path)} hat den unbekannten Wert ${JSON.stringify(String(v)).slice(0, 60)}.`);
+  if (!allowed.includes(v)) fail(`${q(path)} hat den unbekannten Wert ${JSON.stringify(String(v)).slice(0, 60)}.`);
   return v;
 }
 

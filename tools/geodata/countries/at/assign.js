@@ -105,7 +105,7 @@ export function assignPieces(topology, municipalities, plans, cells) {
           if (!seen.has(j) && pieces[j].m === pieces[i].m && pieces[j].code === pieces[i].code) { seen.add(j); part.push(j); }
         }
       }
-      const seeds = part.reduce((n, j) => n + (seedsIn.get(j) ?? 0), 0);
+      const seeds = part.reduce((sum, j) => sum + (seedsIn.get(j) ?? 0), 0);
       if (!seeds) continue;
       const area = part.reduce((a, j) => a + polygonsAreaKm2(pieces[j].polygons), 0);
       const b = best.get(pieces[i].code);
