@@ -36,10 +36,11 @@ import { createAutosaveSession } from "./state/autosave-session.js";
 import { createMapGroups } from "./render/map-groups.js";
 import { createRenderer } from "./render/base-map-renderer.js";
 import { createStateBorders } from "./render/state-borders.js";
-import { bindMapSettings } from "./panels/map-settings.js";
+import { bindMapSettings, readMapControls } from "./panels/map-settings.js";
+import { bindMapDrawing } from "./render/map-drawing.js";
 import { bindSelectionPanel } from "./panels/selection-panel.js";
 import { installColourModes } from "./panels/colour-modes.js";
-import { renderBasisInfo, renderSelectionCount } from "./panels/status-fields.js";
+import { renderSelectionCount } from "./panels/status-fields.js";
 import { createUnitDetailsDialog } from "./panels/unit-details.js";
 import { createNotice } from "./notice.js";
 import { createTooltip } from "./tooltip.js";
@@ -85,49 +86,22 @@ function prepareGeometry() {
   });
 }
 
-// ---- the map and its pieces ----
+// ---- the map and its pieces, each after what it needs ----
+// The store comes first: every other piece tells it what happened, and it
+// tells the listeners, the map's own pieces first.
+const store = createStore({ state: defaultState(), save: () => G.saveSoon?.() });
 const svg = $("map");
 svg.setAttribute("preserveAspectRatio", "xMidYMid meet");
 svg.setAttribute("data-bg", "dark");
 const groups = createMapGroups(svg);
 const layers = createLayers(raw, groups);
 const borders = createStateBorders({ geo, edgeIndex, dissolver, group: groups.border });
-const view = createView(svg, onViewChange);
+const view = createView(svg, store.viewChanged);
 // Fits keep clear of the panels that float over the map.
 view.setFreeArea(freeAreaOf(svg));
-const renderer = createRenderer({ geo, raw, groups, view, outlines, territoryShapes, countriesOn: () => settings.countriesOn(), mark });
-const store = createStore({ state: defaultState(), redraw, showSettings: (st) => settings.show(st), save: () => G.saveSoon() });
-const selection = createSelection({
-  drawing: renderer.drawing,
-  isDrawn: renderer.isDrawn,
-  marks: renderer.marks,
-  changed() {
-    showSelection();
-    store.emit("selection");
-    G.saveSoon();
-  },
-});
-const showSelection = () => renderSelectionCount(selection.keys.size, selectionStats(selection.keys, renderer.drawing(), geo, lookup));
-
-/** Draws the base map the controls name, with the territories of the state. */
-function drawMap() {
-  renderer.draw(settings.basis(), settings.countriesOn(), store.state.gebiete);
-  selection.keepDrawn();
-  view.setFullBox(renderer.drawnBox());
-  if (settings.bordersOn()) borders.draw(settings.countriesOn());
-  showSelection();
-  renderBasisInfo(renderer.base, geo, settings.basisLabel());
-  store.emit("drawn");
-}
-
-/** A state whose territories changed: the base map loses or regains their postal codes. */
-function redraw(st, keys) {
-  renderer.setTerritories(st.gebiete);
-  if (keys !== undefined) selection.replace(keys);
-  drawMap();
-}
-
-function onViewChange(v) {
+const controls = readMapControls();
+const renderer = createRenderer({ geo, raw, groups, view, outlines, territoryShapes, countriesOn: controls.countriesOn, mark });
+store.on("view", (v) => {
   const box = v.box;
   const [, lat] = unproject(box.x + box.w / 2, box.y + box.h / 2);
   const s = scaleFor(v.scale, lat);
@@ -137,10 +111,17 @@ function onViewChange(v) {
   // keep their data until the view settles (detail-levels.js).
   renderer.viewChanged(v.scale);
   layers.scaleCities(v.scale);
-  store.emit("view", v);
-  // The view is part of the working state.
-  G.saveSoon?.();
-}
+});
+const selection = createSelection({
+  drawing: renderer.drawing,
+  isDrawn: renderer.isDrawn,
+  marks: renderer.marks,
+  changed: store.selectionChanged,
+});
+const showSelection = () => renderSelectionCount(selection.keys.size, selectionStats(selection.keys, renderer.drawing(), geo, lookup));
+store.on("selection", showSelection);
+const settings = bindMapSettings({ svg, view, renderer, layers, borders, controls, store });
+bindMapDrawing({ store, renderer, selection, view, borders, controls, geo, showSelection });
 
 const zoomToPlz = (keys) => {
   const box = boxOfPlz(geo, Array.from(keys ?? []));
@@ -150,7 +131,6 @@ const zoomToPlz = (keys) => {
 const tools = createTools(svg);
 const tooltip = createTooltip({ svg, view, renderer, groups, geo, lookup });
 bindMapTools({ svg, view, groups, tools, renderer, selection, tooltip, geo, store });
-const settings = bindMapSettings({ svg, view, renderer, layers, borders, draw: drawMap, store });
 bindSelectionPanel({ geo, raw, renderer, selection, zoomToPlz });
 document.addEventListener("click", (e) => {
   const closer = e.target.closest?.("[data-close]");
@@ -186,12 +166,12 @@ settings.show(store.state);
 // that the first drawing has the detail of that view at once.
 if (start) {
   // The first drawing covers every postal-code unit of the countries on.
-  const on = settings.countriesOn();
+  const on = controls.countriesOn();
   view.setFullBox(boxOfPlz(geo, geo.keys.filter((key) => on[key[0]])) ?? [0, 0, raw.W, raw.H]);
   view.fit();
   renderer.settleDetail();
 }
-drawMap();
+store.drawMap();
 G.setTool("pan");
 G.fitView();
 mark("first-map");
@@ -207,9 +187,7 @@ installImportPanel(engine);
 installExportPanel(engine);
 installSearchField(engine);
 mark("installed");
-store.emit("drawn");
-store.emit("state", { whole: true });
-store.emit("view", view);
+store.announceStart(view);
 session.restoreAtStart();
 // The page's later scripts set up their parts before the document is
 // loaded (the studio's fresh start puts the map on paper): that too is the

@@ -77,7 +77,7 @@ export function bindMapTools({ svg, view, groups, tools, renderer, selection, to
       else if (e.shiftKey) selection.select([key], "add");
       else selection.select([key], selection.keys.has(key) ? "remove" : "add");
     },
-    place: (x, y) => store.emit("place", view.toMap(x, y)),
+    place: (x, y) => store.placed(view.toMap(x, y)),
     rectangle(x0, y0, x1, y1, remove) {
       const [ax, ay] = view.toMap(Math.min(x0, x1), Math.min(y0, y1));
       const [bx, by] = view.toMap(Math.max(x0, x1), Math.max(y0, y1));

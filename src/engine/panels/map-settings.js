@@ -64,20 +64,35 @@ function readControl(id, how) {
   return how === "number" ? Number(el.value) : el.value;
 }
 
+/** What the map controls name: the base map, the countries and whether state borders show. */
+export function readMapControls() {
+  return {
+    countriesOn() {
+      const out = {};
+      for (const c of COUNTRIES) out[c] = $(SWITCHES[c]).checked;
+      return out;
+    },
+    basis: () => $("selBasis").value,
+    /** The label of the base map chosen. */
+    basisLabel() {
+      const sel = $("selBasis");
+      return sel.options[sel.selectedIndex]?.text ?? sel.value;
+    },
+    bordersOn: () => $("lyBLBorder").checked,
+  };
+}
+
 /**
- * Binds the controls. `draw()` draws the base map the controls name;
- * `commit(next, options)` is the store's.
+ * Binds the controls: a base map or country switched draws the map anew
+ * (`store.drawMap`), the settings of the state follow every control, and a
+ * whole state's settings (the store's "settings") go into the controls.
+ * @param {{controls: ReturnType<typeof readMapControls>}} parts
  */
-export function bindMapSettings({ svg, view, renderer, layers, borders, draw, store }) {
+export function bindMapSettings({ svg, view, renderer, layers, borders, controls, store }) {
   const on = (ids, types, fn) => {
     for (const id of ids) for (const type of types) $(id).addEventListener(type, fn);
   };
   const BOTH = ["input", "change"];
-  const countriesOn = () => {
-    const out = {};
-    for (const c of COUNTRIES) out[c] = $(SWITCHES[c]).checked;
-    return out;
-  };
   const applyLines = () => {
     const w = Number($("lineW").value);
     $("lineWv").textContent = String(w);
@@ -92,12 +107,12 @@ export function bindMapSettings({ svg, view, renderer, layers, borders, draw, st
   const applyRoadWidth = () => layers.setRoadWidth(Number($("lyRoadW").value));
   const applyBorders = () => {
     const show = $("lyBLBorder").checked;
-    if (show) borders.draw(countriesOn());
+    if (show) borders.draw(controls.countriesOn());
     borders.show(show);
   };
 
   // The map follows first; the state after it.
-  on(["selBasis", ...Object.values(SWITCHES)], ["change"], draw);
+  on(["selBasis", ...Object.values(SWITCHES)], ["change"], store.drawMap);
   on(["selBg"], ["change"], () => svg.setAttribute("data-bg", $("selBg").value));
   on(["lineW", "lineC", "lineO"], BOTH, applyLines);
   for (const [name, id] of Object.entries(LINE_LAYERS)) on([id], ["change"], () => layers.show(name, $(id).checked));
@@ -108,24 +123,16 @@ export function bindMapSettings({ svg, view, renderer, layers, borders, draw, st
   const write = () => store.commit(settingsOf(store.state, readControl), { quiet: true });
   for (const [id, , , live] of MAP_SETTINGS) on([id], live ? BOTH : ["change"], write);
 
-  return {
-    countriesOn,
-    basis: () => $("selBasis").value,
-    /** The label of the base map chosen. */
-    basisLabel() {
-      const sel = $("selBasis");
-      return sel.options[sel.selectedIndex]?.text ?? sel.value;
-    },
-    bordersOn: () => $("lyBLBorder").checked,
-    /** Puts the settings of a map state into the controls and shows them (no base map yet). */
-    show(st) {
-      for (const [id, how, v] of controlValues(st)) $(id)[how === "checked" ? "checked" : "value"] = v;
-      svg.setAttribute("data-bg", st.hintergrund);
-      applyLines();
-      for (const name of Object.keys(LINE_LAYERS)) layers.show(name, st.ebenen[name]);
-      applyCities();
-      applyRoadWidth();
-      borders.show(st.ebenen.landesgrenzen);
-    },
-  };
+  /** Puts the settings of a map state into the controls and shows them (no base map yet). */
+  function show(st) {
+    for (const [id, how, v] of controlValues(st)) $(id)[how === "checked" ? "checked" : "value"] = v;
+    svg.setAttribute("data-bg", st.hintergrund);
+    applyLines();
+    for (const name of Object.keys(LINE_LAYERS)) layers.show(name, st.ebenen[name]);
+    applyCities();
+    applyRoadWidth();
+    borders.show(st.ebenen.landesgrenzen);
+  }
+  store.on("settings", show);
+  return { show };
 }

@@ -1,8 +1,13 @@
 // The map state of the engine and the one way to change it. Every change
 // replaces the state object; `commit` takes a change of the feature
 // modules, `replaceWhole` a whole state (a restore, an opened project, a
-// fresh start). The engine's own events for its feature modules go out
-// here too:
+// fresh start). Every event of the engine goes out from here, to the
+// listeners in the order they came; the map's own pieces listen first:
+//   "settings"  a whole state's map settings, for the controls, before the
+//               map is drawn from them;
+//   "draw"      the map is to be drawn anew: {state, territories (whether
+//               they changed), selection (the unit keys selected afterwards,
+//               or undefined to keep the units still drawn)};
 //   "drawn"     after the map's unit and territory paths were drawn anew;
 //   "state"     after every change of the map state: {whole} (true when a
 //               whole state replaced it) and, for a change that keeps the
@@ -57,19 +62,31 @@ import { withIdsOf } from "./ids.js";
  */
 
 /**
- * @param {{state: object, redraw: (state: object, selection?: Iterable<string>) => void,
- *   showSettings: (state: object) => void, save: () => void}} hooks `redraw`
- *   draws the map of a state whose territories changed, with the selection
- *   given (else the one now); `showSettings` puts a whole state's map
- *   settings into the controls; `save` follows every change
+ * @param {{state: object, save: () => void}} parts `save` keeps the working
+ *   state: once for every change of the state, the selection or the view
  */
-export function createStore({ state, redraw, showSettings, save }) {
+export function createStore({ state, save }) {
   let current = state;
   let given = withIdsOf(state);
   const listeners = new Map();
   const emit = (event, arg) => {
     for (const fn of listeners.get(event) ?? []) fn(arg);
   };
+  // A change saves once at its end, also where it changed the selection.
+  let changing = false;
+  function change(run) {
+    changing = true;
+    try {
+      run();
+    } finally {
+      changing = false;
+    }
+    save();
+  }
+  function draw(territories, selection) {
+    emit("draw", { state: current, territories, selection });
+    emit("drawn");
+  }
   return {
     get state() {
       return current;
@@ -81,27 +98,49 @@ export function createStore({ state, redraw, showSettings, save }) {
       if (!listeners.has(event)) listeners.set(event, []);
       listeners.get(event).push(fn);
     },
-    emit,
     /** `next` replaces the state, then the map renders what the change touches. */
     commit(next, { territories = false, selection, repaint = null, quiet = false } = {}) {
-      current = next;
-      given = withIdsOf(next, given);
-      if (territories) {
-        redraw(next, selection);
-        emit("state", { whole: false });
-      } else if (!quiet) {
-        emit("state", { whole: false, repaint });
-      }
-      save();
+      change(() => {
+        current = next;
+        given = withIdsOf(next, given);
+        if (territories) {
+          draw(true, selection);
+          emit("state", { whole: false });
+        } else if (!quiet) {
+          emit("state", { whole: false, repaint });
+        }
+      });
     },
     /** Replaces the whole map state (already checked) and the selection, and renders all of it. */
     replaceWhole(next, selection) {
-      showSettings(next);
-      current = next;
-      given = withIdsOf(next, given);
-      redraw(next, selection);
-      emit("state", { whole: true });
+      change(() => {
+        emit("settings", next);
+        current = next;
+        given = withIdsOf(next, given);
+        draw(true, selection);
+        emit("state", { whole: true });
+      });
+    },
+    /** Draws the base map the controls name, with the state's territories. */
+    drawMap: () => draw(false, undefined),
+    selectionChanged() {
+      emit("selection");
+      if (!changing) save();
+    },
+    viewChanged(view) {
+      emit("view", view);
       save();
+    },
+    /** A click with the placement tool, at a point in map units. */
+    placed: (point) => emit("place", point),
+    /**
+     * The start's events for the feature modules, installed after the first
+     * map: they get them in the order a later change sends them.
+     */
+    announceStart(view) {
+      emit("drawn");
+      emit("state", { whole: true });
+      emit("view", view);
     },
   };
 }
