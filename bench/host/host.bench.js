@@ -9,6 +9,7 @@ import path from "node:path";
 import os from "node:os";
 import { start, waitFor, screenshot, root } from "../../native/tests/desktop/harness.js";
 import { PAGE_PAN } from "../page/page-steps.js";
+import { openTimed } from "../page/start-floor.js";
 import { startSuite } from "../../tests/browser/harness.js";
 
 const ms = (ns) => Number(ns) / 1e6;
@@ -88,22 +89,25 @@ row("CPU painting (WEBKIT_SKIA_ENABLE_CPU_RENDERING=1)", await startFigures(unde
 if (process.env.ZELVO_BENCH_COMPARE_PROGRAM) row(`compare: ${process.env.ZELVO_BENCH_COMPARE_PROGRAM}`, await startFigures(process.env.ZELVO_BENCH_COMPARE_PROGRAM, {}));
 console.log("  goal: map drawn within 1200 ms; floor: the window (above) and the same page in a bare web view (section 4)");
 // The peer of the window's start: the same page in headless chromium, to
-// its first frame after the engine is ready, in the same run.
+// its first frame (timed inside the page: bench/page/start-floor.js), in
+// the same run; beside it a frame after the ready page as the remote
+// protocol sees it, the figure of earlier runs.
 {
   const suite = await startSuite();
-  const ready = [];
+  const firstFrames = [], seen = [];
   try {
     for (let i = 0; i < 3; i++) {
-      const page = await suite.open();
-      ready.push(await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(() => r(performance.now()), 0)))));
+      const { page, firstFrame } = await openTimed(suite);
+      firstFrames.push(firstFrame);
+      seen.push(await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(() => r(performance.now()), 0)))));
       await page.closeAll();
     }
   } finally {
     await suite.close();
   }
-  const chromium = median(ready);
+  const chromium = median(firstFrames);
   const times = (t) => (Number.isFinite(t) ? `${(t / chromium).toFixed(2)} times` : "-");
-  console.log(`  chromium, navigation -> first frame at plz2 (median of 3): ${Math.round(chromium)} ms; the window's exec -> map drawn ${times(asBuilt.mapDrawn)}, exec -> on screen ${times(asBuilt.onScreen)} (goal 1.7), machine load ${os.loadavg()[0].toFixed(1)}`);
+  console.log(`  chromium, navigation -> first frame at plz2 (median of 3): ${Math.round(chromium)} ms (through the remote protocol ${Math.round(median(seen))} ms); the window's exec -> map drawn ${times(asBuilt.mapDrawn)}, exec -> on screen ${times(asBuilt.onScreen)} (goal 1.7), machine load ${os.loadavg()[0].toFixed(1)}`);
 }
 
 // Pan frame and zoom step at plz5 over the whole map in the desktop

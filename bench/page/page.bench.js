@@ -4,7 +4,7 @@
 import { startSuite } from "../../tests/browser/harness.js";
 import { fmt, median } from "./bare-svg.js";
 import { SWITCH, PAGE_PAN } from "./page-steps.js";
-import { rawOnlyPage, rawParsed } from "./start-floor.js";
+import { rawOnlyPage, rawParsed, openTimed } from "./start-floor.js";
 import { loadavg, cpus } from "node:os";
 
 const BASES = ["de", "bl", "lk", "gem", "plz1", "plz2", "plz3", "plz4", "plz5"];
@@ -38,15 +38,15 @@ try {
   // The start beside its floor, one after the other in each round: the
   // geodata script alone, then the page to its first frame.
   const floorHtml = rawOnlyPage();
-  const floor = [], ready2 = [], painted2 = [], prepared = [], ready5 = [];
+  const floor = [], ready2 = [], painted2 = [], seen2 = [], prepared = [], ready5 = [];
   const load = [loadavg()[0]];
   for (let i = 0; i < REPS; i++) {
     floor.push(await rawParsed(suite.browser, floorHtml));
-    const page = await suite.open();
+    const { page, firstFrame } = await openTimed(suite);
     const r = await page.evaluate(async () => {
       const ready = performance.getEntriesByName("zelvo:ready")[0].startTime;
       await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-      return { ready, painted: performance.now() };
+      return { ready, seen: performance.now() };
     });
     // The geometry that the first map did without, made off the first frame.
     // (A build that makes it before the first map, such as an earlier one
@@ -65,12 +65,14 @@ try {
     });
     ready5.push(painted + (await page5.evaluate(SWITCH, "plz5")).drawn);
     ready2.push(r.ready);
-    painted2.push(r.painted);
+    painted2.push(firstFrame);
+    seen2.push(r.seen);
     await page5.closeAll();
   }
   load.push(loadavg()[0]);
   console.log(`start at plz2: geodata script alone (floor) ${fmt(floor)}; first frame ${fmt(painted2)}, ${(median(painted2) / median(floor)).toFixed(2)} times the floor (goal 1.5)`);
   console.log(`  navigation -> bridge ready, plz2 drawn: ${fmt(ready2)}; rings decoded and indexed (off the first frame): ${fmt(prepared)}`);
+  console.log(`  a frame after the ready page as the remote protocol sees it (its round trips included): ${fmt(seen2)}`);
   console.log(`  machine load (1-minute average) ${load.map((l) => l.toFixed(1)).join(" -> ")} on ${cpus().length} cores`);
   console.log(`navigation -> plz5 drawn (start at plz2, then switch at once): ${fmt(ready5)}`);
 

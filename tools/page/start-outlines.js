@@ -5,6 +5,11 @@
 // unit. The engine draws its first map from them and decodes the geodata's
 // rings only later (src/engine/geometry/start-outlines.js). The geodata set
 // itself stays as it is: this is a separate object of the engine script.
+//
+// Only the coarse levels are carried: the whole map in any window up to
+// 2560 by 1440 pixels, and a step closer in most, draws at one of them.
+// Finer detail waits for the decoded rings; carrying it would more than
+// double the script that every start reads.
 import { encode } from "../../src/geo/codec.js";
 import { loadGeodata } from "../../src/engine/state/geodata.js";
 import { buildBaseMap } from "../../src/engine/state/basemaps.js";
@@ -15,8 +20,9 @@ import { encodeBoxes, keepChar } from "../../src/engine/geometry/start-outlines.
 import { levelFor } from "../../src/engine/render/detail-levels.js";
 
 export const START_BASIS = "plz2";
-// The coarsest level the detail switch ever draws.
+// The coarsest level the detail switch ever draws, and the finest carried.
 const MAX_LEVEL = levelFor(Infinity);
+export const START_MIN_LEVEL = 5;
 
 /** @param {object} raw the geodata set, parsed */
 export function buildStartOutlines(raw) {
@@ -56,15 +62,18 @@ export function buildStartOutlines(raw) {
           levels[k.out[i]] = level + 1;
         }
       }
-      const flat = new Int32Array(2 * ids.length);
+      // The points that some carried level keeps.
+      const flat = [];
+      let keep = "";
       for (let i = 0; i < ids.length; i++) {
-        flat[2 * i] = index.vx[ids[i]];
-        flat[2 * i + 1] = index.vy[ids[i]];
+        if (levels[i] <= START_MIN_LEVEL) continue;
+        flat.push(index.vx[ids[i]], index.vy[ids[i]]);
+        keep += keepChar(levels[i]);
       }
-      group.rings.push(encode(flat));
-      group.keep.push(Array.from(levels, keepChar).join(""));
+      group.rings.push(encode(Int32Array.from(flat)));
+      group.keep.push(keep);
     }
     groups.push(group);
   }
-  return { units: geo.keys.length, boxes: encodeBoxes(geo.bbox), groups };
+  return { units: geo.keys.length, minLevel: START_MIN_LEVEL, boxes: encodeBoxes(geo.bbox), groups };
 }

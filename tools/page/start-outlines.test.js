@@ -2,7 +2,7 @@ import { test } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
 import { resolve } from "node:path";
-import { buildStartOutlines, START_BASIS } from "./start-outlines.js";
+import { buildStartOutlines, START_BASIS, START_MIN_LEVEL } from "./start-outlines.js";
 import { readStartOutlines, withStartOutlines } from "../../src/engine/geometry/start-outlines.js";
 import { loadGeodata } from "../../src/engine/state/geodata.js";
 import { buildBaseMap } from "../../src/engine/state/basemaps.js";
@@ -16,7 +16,8 @@ const ALL = { D: true, A: true, C: true };
 
 // The engine's outlines made at run time from the decoded rings, beside the
 // same outlines answered from the derived data (through JSON text, as the
-// page carries it), at every detail level.
+// page carries it), at every detail level: the coarse ones from the data
+// alone, the finer ones and the stored geometry by the run time's writer.
 function compare(raw) {
   const data = JSON.parse(JSON.stringify(buildStartOutlines(raw)));
   const runtimeGeo = loadGeodata(raw);
@@ -35,6 +36,10 @@ function compare(raw) {
   const base = buildBaseMap(geo, START_BASIS, ALL, null);
   const runtimeBase = buildBaseMap(runtimeGeo, START_BASIS, ALL, null);
   assert.deepEqual(Array.from(base.bbox), Array.from(runtimeBase.bbox));
+  for (let level = START_MIN_LEVEL; level <= 12; level++) {
+    assert.deepEqual(derived.basePaths(base, level), runtime.basePaths(runtimeBase, level), `path data at level ${level}`);
+  }
+  assert.equal(made, 0, "the start base map at the carried levels needs no outline made at run time");
   const finest = (writer, b) =>
     Array.from({ length: b.count }, (_, g) => {
       const sink = createPathSink();
@@ -42,10 +47,10 @@ function compare(raw) {
       return sink.join();
     });
   assert.deepEqual(finest(derived, base), finest(runtime, runtimeBase), "path data at the stored detail");
-  for (let level = 0; level <= 12; level++) {
+  for (let level = 0; level < START_MIN_LEVEL; level++) {
     assert.deepEqual(derived.basePaths(base, level), runtime.basePaths(runtimeBase, level), `path data at level ${level}`);
   }
-  assert.equal(made, 0, "the start base map needs no outline made at run time");
+  assert.equal(made, 1, "finer detail comes from the run time's writer");
   return { data, derived, base, geo };
 }
 

@@ -66,6 +66,8 @@ function* weighAll(index, geo) {
   // partner pair, or one unit twice), or by more (MANY: its ends are
   // junctions).
   const { seen, firstUnit, lastUnit } = edgeHolders(index);
+  // Pauses about every few milliseconds of work, for steps run ahead.
+  yield;
   // An edge's holders as one number to compare, so two edges of one run
   // have equal marks.
   const mark = (e) => (seen[e] === 1 ? firstUnit[e] * 2 : seen[e] === 2 ? -(firstUnit[e] * units + lastUnit[e]) - 3 : MANY);
@@ -78,16 +80,19 @@ function* weighAll(index, geo) {
   }
   const adjStart = degree; // prefix sums in place: adjStart[v]..adjStart[v + 1]
   for (let v = 0; v < vertexCount; v++) adjStart[v + 1] += adjStart[v];
+  yield;
   const adj = new Int32Array(2 * edgeCount);
   const fill = adjStart.slice(0, vertexCount);
   for (let e = 0; e < edgeCount; e++) {
     adj[fill[edgeA[e]]++] = e;
     adj[fill[edgeB[e]]++] = e;
   }
+  yield;
 
   const weight = new Float64Array(vertexCount);
   const junction = new Uint8Array(vertexCount);
   for (let v = 0; v < vertexCount; v++) {
+    if ((v & 8191) === 8191) yield;
     const from = adjStart[v];
     if (adjStart[v + 1] - from !== 2) junction[v] = 1;
     else {
@@ -125,7 +130,7 @@ function* weighAll(index, geo) {
 
   yield;
   for (let v = 0; v < vertexCount; v++) {
-    if ((v & 4095) === 4095) yield;
+    if ((v & 1023) === 1023) yield;
     if (!junction[v]) continue;
     for (let j = adjStart[v]; j < adjStart[v + 1]; j++) {
       if (done[adj[j]]) continue;
@@ -134,6 +139,7 @@ function* weighAll(index, geo) {
   }
   // What is left are closed runs without a junction.
   for (let e = 0; e < edgeCount; e++) {
+    if ((e & 8191) === 8191) yield;
     if (done[e]) continue;
     // Lowest vertex of the cycle first, so every side starts it alike.
     const n = walk(edgeA[e], e);
@@ -147,7 +153,7 @@ function* weighAll(index, geo) {
   }
 
   yield;
-  pinExtremes(index, geo, weight);
+  yield* pinExtremes(index, geo, weight);
   yield;
   yield* pinRings(index, geo, weight);
   return weight;
@@ -210,10 +216,11 @@ function area2(ids, n, vx, vy) {
 // Every unit keeps its bounding box: the vertices at its four extremes are
 // pinned. The box of any group of units then stays too, and with it what
 // is found by boxes (the lasso's samples, zooming to a unit).
-function pinExtremes(index, geo, weight) {
+function* pinExtremes(index, geo, weight) {
   const { pointVertex } = index;
   const { coords, ringStart, unitRingStart } = geo;
   for (let u = 0; u < unitRingStart.length - 1; u++) {
+    if ((u & 1023) === 1023) yield;
     const from = ringStart[unitRingStart[u]], to = ringStart[unitRingStart[u + 1]];
     if (to <= from) continue;
     let x0 = from, x1 = from, y0 = from, y1 = from;

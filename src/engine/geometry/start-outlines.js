@@ -1,10 +1,10 @@
 // Outlines known before the start: the page build dissolves the units of
 // the base map the page opens with (tools/page/start-outlines.js) and hands
-// the engine their rings, each with the coarsest detail level that keeps
-// each of its points, and the bounding box of every postal-code unit. The
-// first map is then drawn without decoding the geodata's rings or building
-// the edge index; both are made later, off the first frame, for whatever
-// else needs them.
+// the engine their rings at the coarse detail levels, each point with the
+// coarsest level that keeps it, and the bounding box of every postal-code
+// unit. The first map is then drawn without decoding the geodata's rings or
+// building the edge index; both are made later, off the first frame, for
+// whatever else needs them, finer levels and the stored geometry among it.
 //
 // A group's outline depends on nothing but its members in their order, so
 // a known outline serves every write of exactly those members, whichever
@@ -54,9 +54,10 @@ export function decodeBoxes(text) {
 }
 
 /**
- * @param data the page build's object: {units, boxes, groups: [{first,
- *   count, rings: [geometry string], keep: [one character per point]}]};
- *   the members of each group are the units first..first + count - 1
+ * @param data the page build's object: {units, minLevel, boxes, groups:
+ *   [{first, count, rings: [geometry string], keep: [one character per
+ *   point]}]}; the members of each group are the units first..first +
+ *   count - 1; the rings hold the points of the levels from minLevel up
  * @returns null without data; `units` is the count of postal-code units
  *   the data was made for, which the reader compares with its own
  */
@@ -78,16 +79,13 @@ export function readStartOutlines(data) {
   const decoded = new WeakMap();
   let scratch = new Int32Array(1024);
   function write(sink, g, level) {
+    if (!(level >= data.minLevel)) throw new Error(`start outlines: no level ${level}`);
     let rings = decoded.get(g);
     if (!rings) {
       rings = g.rings.map((text, r) => ({ flat: decodeFlat(text), keep: levelsOf(g.keep[r]) }));
       decoded.set(g, rings);
     }
     for (const { flat, keep } of rings) {
-      if (level === FINEST) {
-        sink.ringFlat(flat, 0, flat.length / 2);
-        continue;
-      }
       if (scratch.length < flat.length) scratch = new Int32Array(2 * flat.length);
       let n = 0;
       for (let q = 0; q < keep.length; q++) {
@@ -101,7 +99,10 @@ export function readStartOutlines(data) {
     }
   }
 
-  return { units: data.units, boxes, groupOf, write };
+  /** Whether the data carries the outlines at this level. */
+  const carries = (level) => level !== FINEST && level >= data.minLevel;
+
+  return { units: data.units, boxes, groupOf, carries, write };
 }
 
 /**
@@ -124,7 +125,7 @@ export function withStartOutlines(writer, start) {
   const real = () => (w ??= writer());
 
   function write(sink, members, from, to, level = FINEST) {
-    const g = from < to ? start.groupOf(members, from, to) : null;
+    const g = from < to && start.carries(level) ? start.groupOf(members, from, to) : null;
     if (!g) return real().write(sink, members, from, to, level);
     start.write(sink, g, level);
     return 0;
@@ -140,7 +141,7 @@ export function withStartOutlines(writer, start) {
   return {
     write,
     text,
-    basePaths: (b, level) => ofBase(b, level, () => (known(b) ? basePathsBy(write, b, level) : real().basePaths(b, level))),
+    basePaths: (b, level) => ofBase(b, level, () => (start.carries(level) && known(b) ? basePathsBy(write, b, level) : real().basePaths(b, level))),
     shapePath: (members, level) => ofShape(members, level, () => text(members, level)),
   };
 }

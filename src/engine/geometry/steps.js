@@ -40,8 +40,14 @@ export function runInSlices(jobs, { schedule = nextTask, sliceMs = 8, done = () 
   schedule(slice);
 }
 
-// A task of its own after the tasks waiting now (no timer clamping).
+// A task of its own after the tasks waiting now (no timer clamping). Where
+// the browser ranks tasks, it is one of the lowest rank: input, timers and
+// the page's other tasks go first, the work ahead waits for them.
 function nextTask(fn) {
+  if (typeof scheduler !== "undefined" && typeof scheduler.postTask === "function") {
+    scheduler.postTask(fn, { priority: "background" });
+    return;
+  }
   const channel = new MessageChannel();
   channel.port1.onmessage = () => {
     channel.port1.close();

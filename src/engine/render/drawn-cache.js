@@ -27,21 +27,14 @@ function sameTerritories(a, b) {
 export function createDrawnCache({ geo, outlines, mark }) {
   const entries = [];
 
-  /** {basis, countries, territoryOf, base, ds}: the base map and the path data of each unit. */
-  return function baseMapWithPaths(basis, on, territoryOf) {
-    const countries = COUNTRIES.filter((c) => on[c]).join("");
-    const hit = entries.findIndex((e) => e.basis === basis && e.countries === countries && sameTerritories(e.territoryOf, territoryOf));
-    if (hit >= 0) {
-      const [entry] = entries.splice(hit, 1);
-      entries.unshift(entry);
-      return entry;
-    }
-    const b = buildBaseMap(geo, basis, on, territoryOf);
-    mark("grouped");
-    // A unit that the last drawing of this base map had with the same
-    // postal-code units keeps its path data: a territory edit outlines only
-    // the units it changed.
-    const prev = entries.find((e) => e.basis === basis && e.countries === countries);
+  /**
+   * The path data of the stored geometry of every unit of `b`; a unit that
+   * `prev` ({base, ds} of the last drawing of this base map) had with the
+   * same postal-code units keeps its path data: a territory edit outlines
+   * only the units it changed.
+   */
+  function storedPaths(b, prev) {
+    const prevBase = prev?.base;
     let looseEdges = 0;
     // The new outlines in one buffer; each unit's part is a slice of the one
     // text (path data is ASCII, so the sink's byte positions are text
@@ -50,8 +43,8 @@ export function createDrawnCache({ geo, outlines, mark }) {
     const ds = new Array(b.count);
     const fresh = [];
     for (let g = 0; g < b.count; g++) {
-      const pg = prev?.base.groupOf.get(b.keys[g]);
-      if (pg !== undefined && sameMembers(prev.base, pg, b, g)) {
+      const pg = prevBase?.groupOf.get(b.keys[g]);
+      if (pg !== undefined && sameMembers(prevBase, pg, b, g)) {
         ds[g] = prev.ds[pg];
         continue;
       }
@@ -63,8 +56,44 @@ export function createDrawnCache({ geo, outlines, mark }) {
       ds[fresh[j]] = data.slice(from, fresh[j + 1]);
       from = fresh[j + 1];
     }
-    const entry = { basis, countries, territoryOf: territoryOf.slice(), base: b, ds };
     if (looseEdges) console.warn(`geodata: ${looseEdges} outline edges without a partner were left out`);
+    return ds;
+  }
+
+  /** {basis, countries, territoryOf, base, ds}: the base map and the path data of each unit. */
+  return function baseMapWithPaths(basis, on, territoryOf) {
+    const countries = COUNTRIES.filter((c) => on[c]).join("");
+    const hit = entries.findIndex((e) => e.basis === basis && e.countries === countries && sameTerritories(e.territoryOf, territoryOf));
+    if (hit >= 0) {
+      const [entry] = entries.splice(hit, 1);
+      entries.unshift(entry);
+      return entry;
+    }
+    const b = buildBaseMap(geo, basis, on, territoryOf);
+    mark("grouped");
+    // The stored geometry's path data is written when first drawn: the
+    // views far out draw simplified levels (detail-levels.js), the start
+    // among them.
+    // Only path data already written is taken over, and only until this
+    // entry writes its own: entries never hold a chain of earlier ones.
+    const prev = entries.find((e) => e.basis === basis && e.countries === countries);
+    let reuse = prev?.written() ? { base: prev.base, ds: prev.written() } : null;
+    let ds = null;
+    const entry = {
+      basis,
+      countries,
+      territoryOf: territoryOf.slice(),
+      base: b,
+      get ds() {
+        if (!ds) {
+          ds = storedPaths(b, reuse);
+          reuse = null;
+        }
+        return ds;
+      },
+      /** The path data if written already, or null. */
+      written: () => ds,
+    };
     entries.unshift(entry);
     entries.length = Math.min(entries.length, DRAWN_CACHE_SIZE);
     return entry;
