@@ -46,6 +46,7 @@ export function bindMapTools({ svg, view, groups, tools, renderer, selection, to
     view,
     groups: () => [groups.units, groups.territories, groups.aqua, groups.rivers, groups.roadsS, groups.roadsP, groups.border],
     pathsInView: renderer.pathsInView,
+    boxOf: renderer.boxOf,
     standing: renderer.holdStroke,
   });
   renderer.writesFollowingZoom(gestureRaster.followingZoom);

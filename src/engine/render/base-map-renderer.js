@@ -242,6 +242,14 @@ export function createRenderer({ geo, raw, groups, view, outlines, territoryShap
       for (const name of LINE_LAYERS) if (groups[name].style.display !== "none") n += raw[name].length;
       return n;
     },
+    /** The map box [x0, y0, x1, y1] of a unit or territory path drawn now, or null for any other element. */
+    boxOf(p) {
+      const key = p.getAttribute("data-k");
+      const s = shown.get(key);
+      if (s) return s.path === p ? s.bbox : null;
+      const g = base?.groupOf.get(key);
+      return g !== undefined && paths[g] === p ? base.bbox.subarray(4 * g, 4 * g + 4) : null;
+    },
     /** The drawn key at map point (x, y) of a click on `key`: a simplified path may stray a fraction of a pixel. */
     keyAt: (key, x, y) => (detail.level === FINEST ? key : storedHits.keyAt(key, x, y)),
     /** Runs fn with the stored geometry drawn (the paths may be simplified otherwise). */
