@@ -17,6 +17,8 @@ const REPS = Number(process.env.BENCH_REPS || 3);
 // How long after an edit its frames are watched: past the picture's settle
 // delay (250 ms) and its making in idle time.
 const WATCH_MS = 2500;
+// An edit's own answer under a heavily loaded machine.
+const LONG_MS = 120000;
 const median = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 const load = () => `machine load ${os.loadavg()[0].toFixed(1)} on ${os.cpus().length} cores`;
 const xdotool = (...args) => execFileSync("xdotool", args.map(String), { stdio: ["ignore", "ignore", "ignore"] });
@@ -84,10 +86,10 @@ async function oneWindow(rep) {
       await waitFor(() => app.eval("return document.querySelectorAll('#map path.sel').length === 1"), "one selected unit", 10000);
     });
     out.colour = await watchFrames(app, () =>
-      app.eval("document.getElementById('inpFill').value = '#c0392b'; document.getElementById('btnFillSel').click(); return true"),
+      app.eval("document.getElementById('inpFill').value = '#c0392b'; document.getElementById('btnFillSel').click(); return true", LONG_MS),
     );
     out.territory = await watchFrames(app, () =>
-      app.eval("document.getElementById('inpGebName').value = 'Messgebiet'; document.getElementById('btnGebCreate').click(); return true"),
+      app.eval("document.getElementById('inpGebName').value = 'Messgebiet'; document.getElementById('btnGebCreate').click(); return true", LONG_MS),
     );
     // The drag after the edits: whether the picture stands in, and its frames.
     await app.eval("window.__raster = false; new MutationObserver(() => { if (document.getElementById('map').hasAttribute('data-raster')) window.__raster = true; }).observe(document.getElementById('map'), { attributes: true, attributeFilter: ['data-raster'] }); return true");

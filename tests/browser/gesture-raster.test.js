@@ -358,3 +358,23 @@ test("an edit at plz5 patches the picture where it paints: the picture is not ma
   assert.ok(cmp.differ < cmp.total * 0.02, `the picture looks as the paths did (${cmp.differ} of ${cmp.total} pixels differ)`);
   await checkClean(page);
 });
+
+test("a zoom step over thousands of paths keeps their border width until it settles, then the borders are as wide on the screen as before", async () => {
+  const page = await suite.open();
+  await finestMap(page);
+  // A city: too few paths in view for a picture, all of plz5 in the document.
+  await page.evaluate(() => zelvoStudioBridge.zoomToPlz(zelvoStudioBridge.units().map((u) => u.key).filter((k) => /^D80/.test(k))));
+  await waitForPageTimers(page, "the zoomed view's detail and picture");
+  const before = await look(page);
+  const during = await page.evaluate(() => {
+    const g = document.querySelector("#map > .units");
+    const width = g.getAttribute("stroke-width");
+    document.getElementById("zin").click();
+    return { kept: g.getAttribute("stroke-width") === width, raster: document.getElementById("map").hasAttribute("data-raster") };
+  });
+  assert.deepEqual(during, { kept: true, raster: false }, "the step leaves the width, with no picture standing in");
+  await page.waitForFunction((w) => Math.abs(Number(document.querySelector("#map > .units").getAttribute("stroke-width")) - w / 1.6) < w * 0.01, Number(await page.evaluate(() => document.querySelector("#map > .units").getAttribute("stroke-width"))), { timeout: 15000 });
+  const settled = await look(page);
+  assert.ok(Math.abs(settled.strokePx / before.strokePx - 1) < 0.01, `the borders keep their screen width (${settled.strokePx} px, ${before.strokePx} before)`);
+  await checkClean(page);
+});

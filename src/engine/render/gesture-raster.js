@@ -18,6 +18,7 @@ export const RASTER_MIN_PATHS = 1000;
 // How far the picture reaches beyond the view on each side, in view widths:
 // a zoom step out (1.6) still finds it covering the screen.
 const MARGIN = 0.35;
+const WHOLE_PLANE = { x: -1e9, y: -1e9, w: 2e9, h: 2e9 };
 // Quiet time after the last view change before a wheel or step gesture ends.
 const SETTLE_MS = 250;
 // More patches than this are drawn as a new picture.
@@ -42,9 +43,11 @@ const OUT_OF_PAINT = "scale(0)";
  *   standing(on): optional, told when the picture starts and stops standing
  *   in (before the paths paint again), for work that waits for the paths;
  *   boxOf(el): optional, the map box [x0, y0, x1, y1] of a path the caller
- *   knows, or null (the others are asked for theirs).
+ *   knows, or null (the others are asked for theirs);
+ *   zooming(on): optional, told when a wheel or step gesture over many paths
+ *   starts and ends, for writes that only follow the zoom and can wait.
  */
-export function createGestureRaster(svg, { groups, view, pathsInView, standing = () => {}, boxOf: knownBox = () => null }) {
+export function createGestureRaster(svg, { groups, view, pathsInView, standing = () => {}, boxOf: knownBox = () => null, zooming = () => {} }) {
   const image = document.createElementNS(SVG_NS, "image");
   image.setAttribute("class", "gesture-raster");
   image.setAttribute("preserveAspectRatio", "none");
@@ -257,9 +260,11 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     endDragFrames();
     clearTimeout(settleTimer);
     settleTimer = 0;
+    const stepped = stepping;
     stepping = false;
     active = false;
     swapOut();
+    if (stepped && zoomHeld) (zoomHeld = false), zooming(false);
     scheduleMaking();
     patchSoon();
   }
@@ -267,6 +272,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
   /** A wheel turn or a zoom step: the gesture ends after a quiet moment. */
   function step() {
     start();
+    if (!stepping && pathsInView(WHOLE_PLANE) >= RASTER_MIN_PATHS) (zoomHeld = true), zooming(true);
     stepping = true;
     // Counted from the frame that shows the step, however long it takes.
     const mine = ++stepCount;
@@ -275,6 +281,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     });
   }
   let stepCount = 0;
+  let zoomHeld = false;
 
   function cancelMaking() {
     if (idleHandle) cancelIdle(idleHandle);
