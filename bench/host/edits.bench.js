@@ -5,6 +5,8 @@
 // and whether the drag after the edits starts under the gesture picture.
 // Clicks and the drag are real pointer input through the X server
 // (xdotool); frame times come from requestAnimationFrame in the page.
+// With ZELVO_BENCH_COMPARE_PROGRAM another build (for instance the one
+// before a change) runs the same windows in turn, printed beside it.
 // Prints figures; checks nothing. Run under Xvfb:
 //   make native-test && ZELVO_TEST_PROGRAM=build/native-test/zelvo-builder \
 //     xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/edits.bench.js
@@ -56,8 +58,8 @@ async function pointerOffset(app, xid) {
   return [301 - at[0], 301 - at[1]];
 }
 
-async function oneWindow(rep) {
-  const app = await start();
+async function oneWindow(program) {
+  const app = await start({ program });
   try {
     const { xid } = await app.window();
     await app.eval("return true");
@@ -79,8 +81,13 @@ async function oneWindow(rep) {
     xdotool("mousemove", "--window", xid, cx + ox, cy + oy);
     await new Promise((r) => setTimeout(r, 1000));
     const click = () => xdotool("click", 1);
-    const out = { rep, switched: switched.drawn };
+    const out = { switched: switched.drawn };
     out.none = await watchFrames(app, async () => {});
+    // What the web view itself takes to repaint the map for one path's new
+    // fill, with none of the panels, lists and status texts a real edit updates.
+    out.onePath = await watchFrames(app, () =>
+      app.eval(`document.elementFromPoint(${cx}, ${cy}).setAttribute("fill", "#2e86c1"); return true`),
+    );
     out.select = await watchFrames(app, async () => {
       click();
       await waitFor(() => app.eval("return document.querySelectorAll('#map path.sel').length === 1"), "one selected unit", 10000);
@@ -104,15 +111,23 @@ async function oneWindow(rep) {
   }
 }
 
-const runs = [];
+const builds = [["as built", undefined]];
+if (process.env.ZELVO_BENCH_COMPARE_PROGRAM) builds.push(["compare", process.env.ZELVO_BENCH_COMPARE_PROGRAM]);
+const runs = builds.map(() => []);
 const loadBefore = load();
-for (let rep = 0; rep < REPS; rep++) runs.push(await oneWindow(rep));
-const med = (f) => Math.round(median(runs.map(f)));
-console.log(`desktop window at plz5, whole map (medians of ${REPS} windows; ${loadBefore} before, ${load()} after):`);
-console.log(`  first switch plz2 -> plz5, to the next frame: ${med((r) => r.switched)} ms (goal 250)`);
+// The builds take turns, so that both meet the same load.
+for (let rep = 0; rep < REPS; rep++) for (const [i, [, program]] of builds.entries()) runs[i].push(await oneWindow(program));
+const cell = (f) => runs.map((r) => `${Math.round(median(r.map(f)))} ms`.padStart(9)).join("  ");
+const row = (label, f, goal = "") => console.log(`  ${label.padEnd(50)} ${cell(f)}${goal}`);
+console.log(`desktop window at plz5, whole map (medians of ${REPS} windows each; ${loadBefore} before, ${load()} after):`);
+console.log(`  ${"".padEnd(50)} ${builds.map(([name]) => name.padStart(9)).join("  ")}`);
+if (builds.length > 1) console.log(`  compare: ${builds[1][1]}`);
+row("first switch plz2 -> plz5, to the next frame", (r) => r.switched, "   (goal 250)");
 console.log(`  longest frame gap within ${WATCH_MS} ms and until the picture is ready again (goal 50 after each edit):`);
-console.log(`    no edit (floor)           ${med((r) => r.none.longest)} ms`);
-console.log(`    click that selects a unit ${med((r) => r.select.longest)} ms`);
-console.log(`    colour to the selection   ${med((r) => r.colour.longest)} ms`);
-console.log(`    territory of the selection ${med((r) => r.territory.longest)} ms`);
-console.log(`  the drag after the edits: under the picture in ${runs.filter((r) => r.drag.underPicture).length} of ${REPS}, longest frame gap ${med((r) => r.drag.longest)} ms`);
+row("  no edit (floor)", (r) => r.none.longest);
+row("  one path's fill by script (the web view's repaint)", (r) => r.onePath.longest);
+row("  click that selects a unit", (r) => r.select.longest);
+row("  colour to the selection", (r) => r.colour.longest);
+row("  territory of the selection", (r) => r.territory.longest);
+row("  the drag after the edits", (r) => r.drag.longest);
+console.log(`  the drag after the edits under the picture: ${runs.map((r) => `${r.filter((x) => x.drag.underPicture).length} of ${REPS}`).join(", ")}`);
