@@ -21,7 +21,8 @@ const MARGIN = 0.35;
 const WHOLE_PLANE = { x: -1e9, y: -1e9, w: 2e9, h: 2e9 };
 // Quiet time after the last view change before a wheel or step gesture ends.
 const SETTLE_MS = 250;
-// More patches than this are drawn as a new picture.
+// More patches than this (or changes of more than four times as many
+// paths) are drawn as a new picture.
 const MAX_PATCHES = 64;
 // Pixels of the largest picture a browser draws into a canvas reliably.
 const MAX_SIDE = 8192;
@@ -132,8 +133,9 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
   // when it did (the picture is then up to date once they are drawn).
   function patch(records) {
     if (!picture || picture.content !== content || making || Math.abs(picture.scale / view.scale - 1) >= 0.05) return false;
+    if (records.length > MAX_PATCHES * 4) return false;
     const changes = changedBoxes(records, watched, boxOf);
-    if (!changes) return false;
+    if (!changes || changes.length > MAX_PATCHES * 4) return false;
     queued.push(...patchRects(changes, picture));
     const [W, H] = picture.pixels;
     const area = queued.reduce((n, r) => n + (r[2] - r[0]) * (r[3] - r[1]), 0);
