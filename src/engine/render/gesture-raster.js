@@ -274,7 +274,8 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
   /** A wheel turn or a zoom step: the gesture ends after a quiet moment. */
   function step() {
     start();
-    if (!stepping && pathsInView(WHOLE_PLANE) >= RASTER_MIN_PATHS) (zoomHeld = true), zooming(true);
+    // Under the picture the writes wait for it anyway (standing).
+    if (!stepping && !swapped && pathsInView(WHOLE_PLANE) >= RASTER_MIN_PATHS) (zoomHeld = true), zooming(true);
     stepping = true;
     // Counted from the frame that shows the step, however long it takes.
     const mine = ++stepCount;
