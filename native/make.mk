@@ -8,7 +8,8 @@
 #                 UndefinedBehaviorSanitizer -> build/native-sanitize/
 #   test-desktop  the real program under Xvfb
 #   bench-host    start-up, serving and bridge figures, a large pipeline
-#                 answer's main-loop and memory figures
+#                 answer's main-loop and memory figures, frame gaps after
+#                 edits at plz5
 #   run-host      starts the release program
 #   lint-native   checks that the C++ of native/ and pipeline/ is formatted
 #                 as .clang-format says (clang-format 14)
@@ -67,6 +68,8 @@ bench-host: native-test
 	  xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/host.bench.js
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
 	  xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/pipeline-answer.bench.js
+	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
+	  xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/edits.bench.js
 
 run-host: native
 	$(NATIVE_DIR)/zelvo-builder

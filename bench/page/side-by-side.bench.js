@@ -12,6 +12,7 @@ import { rawOnlyPage, rawParsed } from "./start-floor.js";
 import { BARE_SVG, median } from "./bare-svg.js";
 import { openPeerPage, PEER_DRAW, PEER_STEPS } from "./leaflet-peer.js";
 import { SWITCH, PAGE_PAN } from "./page-steps.js";
+import { loadavg, cpus } from "node:os";
 
 const REPS = Number(process.env.BENCH_REPS || 3);
 const ms = (a) => (a.length ? `${median(a).toFixed(0)} ms` : "–");
@@ -39,6 +40,7 @@ const add = (row, col, v) => {
   rows.get(row)[col].push(...[].concat(v));
 };
 
+const loadBefore = loadavg()[0];
 const suite = await startSuite();
 try {
   const floorHtml = rawOnlyPage();
@@ -127,6 +129,7 @@ try {
   console.log(`${"".padEnd(w)}  ${"floor".padStart(8)}  ${"page".padStart(8)}  ${"peer".padStart(8)}   (medians of ${REPS} runs)`);
   for (const [row, c] of rows) console.log(`${row.padEnd(w)}  ${ms(c.floor).padStart(8)}  ${ms(c.page).padStart(8)}  ${ms(c.peer).padStart(8)}`);
   for (const v of rows.views) console.log(`view ${v.where}: ${v.width}x${v.height} px, ${v.inView} unit paths in view`);
+  console.log(`machine load (1-minute average) ${loadBefore.toFixed(1)} -> ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`);
   console.log("floor: ready = RAW parsed alone; switch, pan and zoom = bare SVG of the same paths. peer: Leaflet canvas renderer, the plz5 polygons.");
 } finally {
   await suite.close();

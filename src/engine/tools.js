@@ -46,6 +46,8 @@ export function bindMapTools({ svg, view, groups, tools, renderer, selection, to
     view,
     groups: () => [groups.units, groups.territories, groups.aqua, groups.rivers, groups.roadsS, groups.roadsP, groups.border],
     pathsInView: renderer.pathsInView,
+    boxOf: renderer.boxOf,
+    zooming: (on) => renderer.holdStroke(on, "zoom"),
     standing: renderer.holdStroke,
   });
   renderer.writesFollowingZoom(gestureRaster.followingZoom);

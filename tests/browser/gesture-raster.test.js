@@ -282,3 +282,99 @@ test("a zoom step back right after a step finds the picture ready: borders and d
   await pathsBack(page);
   await checkClean(page);
 });
+
+// Pixels of two PNG screenshots of the same size, compared in a blank page:
+// how many differ clearly, and how many of each show the colour given.
+async function comparePixels(png, other, colour) {
+  const blank = await suite.browser.newPage();
+  try {
+    return await blank.evaluate(
+      async ([a, b, [r, g, bl]]) => {
+        const pixels = async (s) => {
+          const img = new Image();
+          img.src = "data:image/png;base64," + s;
+          await img.decode();
+          const c = document.createElement("canvas");
+          [c.width, c.height] = [img.width, img.height];
+          const x = c.getContext("2d");
+          x.drawImage(img, 0, 0);
+          return x.getImageData(0, 0, c.width, c.height).data;
+        };
+        const [p, q] = [await pixels(a), await pixels(b)];
+        const coloured = [0, 0];
+        let differ = 0;
+        for (let i = 0; i < p.length; i += 4) {
+          if (Math.max(Math.abs(p[i] - q[i]), Math.abs(p[i + 1] - q[i + 1]), Math.abs(p[i + 2] - q[i + 2])) > 40) differ++;
+          [p, q].forEach((s, k) => Math.abs(s[i] - r) + Math.abs(s[i + 1] - g) + Math.abs(s[i + 2] - bl) < 30 && coloured[k]++);
+        }
+        return { differ, coloured, total: p.length / 4 };
+      },
+      [png.toString("base64"), other.toString("base64"), colour],
+    );
+  } finally {
+    await blank.close();
+  }
+}
+
+test("an edit at plz5 patches the picture where it paints: the picture is not made anew, and the next drag shows the edit under it", async () => {
+  const page = await suite.open();
+  await finestMap(page);
+  // Closer, so that the unit clicked covers a few hundred pixels.
+  for (let i = 0; i < 2; i++) await page.click("#zin");
+  await pathsBack(page);
+  // The picture of this zoom (the one of the zoom before stays until then).
+  await page.waitForFunction(
+    () => {
+      const img = document.querySelector("#map image.gesture-raster[data-ready]");
+      const w = document.getElementById("map").viewBox.baseVal.width;
+      return img && Math.abs(Number(img.getAttribute("width")) / w - 1.7) < 0.05;
+    },
+    null,
+    { timeout: 60000 },
+  );
+  const address = () => page.evaluate(() => document.querySelector("#map image.gesture-raster").getAttribute("href"));
+  const before = await address();
+  const [cx, cy] = await mapCentre(page);
+  await page.mouse.click(cx, cy);
+  assert.equal(await page.evaluate(() => document.querySelectorAll("#map path.sel").length), 1, "the click selects one unit");
+  await pictureReady(page);
+  assert.equal(await address(), before, "the picture is patched, not made anew");
+  // At rest, with the pointer off the map (no tooltip), then dragged by 40 px.
+  await page.mouse.move(5, 5);
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("tooltip")).display === "none", null, { timeout: 15000 });
+  const clip = (dx) => ({ x: cx - 50 + dx, y: cy - 50, width: 100, height: 100 });
+  const rest = await page.screenshot({ clip: clip(0) });
+  await page.mouse.move(cx, cy);
+  await page.mouse.down();
+  await page.mouse.move(cx + 40, cy, { steps: 4 });
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const shown = (await look(page)).pictureShown;
+  const during = await page.screenshot({ clip: clip(40) });
+  await page.mouse.up();
+  assert.equal(shown, true, "the picture stands in for the drag after the edit");
+  const cmp = await comparePixels(rest, during, [0xe9, 0xa1, 0x3d]);
+  const [atRest, dragged] = cmp.coloured;
+  assert.ok(atRest >= 10 && dragged >= atRest * 0.8, `the selected unit shows in the picture (${dragged} pixels of the selection colour, ${atRest} at rest)`);
+  assert.ok(cmp.differ < cmp.total * 0.02, `the picture looks as the paths did (${cmp.differ} of ${cmp.total} pixels differ)`);
+  await checkClean(page);
+});
+
+test("a zoom step over thousands of paths keeps their border width until it settles, then the borders are as wide on the screen as before", async () => {
+  const page = await suite.open();
+  await finestMap(page);
+  // A city: too few paths in view for a picture, all of plz5 in the document.
+  await page.evaluate(() => zelvoStudioBridge.zoomToPlz(zelvoStudioBridge.units().map((u) => u.key).filter((k) => /^D80/.test(k))));
+  await waitForPageTimers(page, "the zoomed view's detail and picture");
+  const before = await look(page);
+  const during = await page.evaluate(() => {
+    const g = document.querySelector("#map > .units");
+    const width = g.getAttribute("stroke-width");
+    document.getElementById("zin").click();
+    return { kept: g.getAttribute("stroke-width") === width, raster: document.getElementById("map").hasAttribute("data-raster") };
+  });
+  assert.deepEqual(during, { kept: true, raster: false }, "the step leaves the width, with no picture standing in");
+  await page.waitForFunction((w) => Math.abs(Number(document.querySelector("#map > .units").getAttribute("stroke-width")) - w / 1.6) < w * 0.01, Number(await page.evaluate(() => document.querySelector("#map > .units").getAttribute("stroke-width"))), { timeout: 15000 });
+  const settled = await look(page);
+  assert.ok(Math.abs(settled.strokePx / before.strokePx - 1) < 0.01, `the borders keep their screen width (${settled.strokePx} px, ${before.strokePx} before)`);
+  await checkClean(page);
+});

@@ -154,9 +154,12 @@ export function createRenderer({ geo, raw, groups, view, outlines, territoryShap
   let unitStrokeWidth = "";
   // While the gesture picture stands in, the width waits for the paths to come
   // back: written then, it would restyle every path that is out of painting.
-  let unitStrokeHeld = false;
+  // A zoom gesture over thousands of paths holds it too: restyling them all
+  // costs a zoom step more than its own frame, so the width follows once the
+  // gesture has settled, as it does under the picture.
+  const strokeHolds = new Set();
   function scaleStroke(unitsPerPx) {
-    if (unitStrokeHeld) return;
+    if (strokeHolds.size) return;
     const text = String(Math.round(lineWidthPx * unitsPerPx * 1000) / 1000);
     if (text === unitStrokeWidth) return;
     unitStrokeWidth = text;
@@ -242,6 +245,14 @@ export function createRenderer({ geo, raw, groups, view, outlines, territoryShap
       for (const name of LINE_LAYERS) if (groups[name].style.display !== "none") n += raw[name].length;
       return n;
     },
+    /** The map box [x0, y0, x1, y1] of a unit or territory path drawn now, or null for any other element. */
+    boxOf(p) {
+      const key = p.getAttribute("data-k");
+      const s = shown.get(key);
+      if (s) return s.path === p ? s.bbox : null;
+      const g = base?.groupOf.get(key);
+      return g !== undefined && paths[g] === p ? base.bbox.subarray(4 * g, 4 * g + 4) : null;
+    },
     /** The drawn key at map point (x, y) of a click on `key`: a simplified path may stray a fraction of a pixel. */
     keyAt: (key, x, y) => (detail.level === FINEST ? key : storedHits.keyAt(key, x, y)),
     /** Runs fn with the stored geometry drawn (the paths may be simplified otherwise). */
@@ -266,10 +277,11 @@ export function createRenderer({ geo, raw, groups, view, outlines, territoryShap
       lineWidthPx = px;
       scaleStroke(view.scale);
     },
-    /** While the gesture picture stands in (`on`), the border width is not written. */
-    holdStroke(on) {
-      unitStrokeHeld = on;
-      if (!on) followZoom(() => scaleStroke(view.scale));
+    /** While something holds it (`on`, for the reason `why`), the border width is not written. */
+    holdStroke(on, why = "picture") {
+      if (on) strokeHolds.add(why);
+      else strokeHolds.delete(why);
+      if (!strokeHolds.size) followZoom(() => scaleStroke(view.scale));
     },
   };
 }

@@ -6,9 +6,11 @@
 // paths. When the gesture ends the paths come back. The picture is made once
 // the view has settled, in idle time, and kept while nothing it shows
 // changes; a gesture never waits for it (without one ready it paints the
-// paths).
+// paths). An edit of a few paths patches the picture where they paint
+// (picture-patches.js) instead of making it anew.
 import { svgToPng } from "../export/export-png.js";
 import { createDragWay } from "./drag-way.js";
+import { changedBoxes, colourUnder, drawPatch, groupsIn, MAX_PATCH_SHARE, pathBox, patchRects, rectBox } from "./picture-patches.js";
 import { SVG_NS } from "../../common/dom.js";
 
 // Paths in view from which a frame of them costs more than the picture.
@@ -16,8 +18,12 @@ export const RASTER_MIN_PATHS = 1000;
 // How far the picture reaches beyond the view on each side, in view widths:
 // a zoom step out (1.6) still finds it covering the screen.
 const MARGIN = 0.35;
+const WHOLE_PLANE = { x: -1e9, y: -1e9, w: 2e9, h: 2e9 };
 // Quiet time after the last view change before a wheel or step gesture ends.
 const SETTLE_MS = 250;
+// More patches than this (or changes of more than four times as many
+// paths) are drawn as a new picture.
+const MAX_PATCHES = 64;
 // Pixels of the largest picture a browser draws into a canvas reliably.
 const MAX_SIDE = 8192;
 const MAX_PIXELS = 24e6;
@@ -36,16 +42,20 @@ const OUT_OF_PAINT = "scale(0)";
  *   view: the view (view.js);
  *   pathsInView(box): how many paths of those groups lie in the box;
  *   standing(on): optional, told when the picture starts and stops standing
- *   in (before the paths paint again), for work that waits for the paths.
+ *   in (before the paths paint again), for work that waits for the paths;
+ *   boxOf(el): optional, the map box [x0, y0, x1, y1] of a path the caller
+ *   knows, or null (the others are asked for theirs);
+ *   zooming(on): optional, told when a wheel or step gesture over many paths
+ *   starts and ends, for writes that only follow the zoom and can wait.
  */
-export function createGestureRaster(svg, { groups, view, pathsInView, standing = () => {} }) {
+export function createGestureRaster(svg, { groups, view, pathsInView, standing = () => {}, boxOf: knownBox = () => null, zooming = () => {} }) {
   const image = document.createElementNS(SVG_NS, "image");
   image.setAttribute("class", "gesture-raster");
   image.setAttribute("preserveAspectRatio", "none");
   image.setAttribute("display", "none");
   svg.insertBefore(image, svg.firstChild);
 
-  let picture = null; // {url, box, scale, img}
+  let picture = null; // {url, box, scale, pixels, fit, img, content, under}
   let content = 0; // bumped on every change of what the picture would show
   let making = 0; // content generation of the picture under way, or 0
   let active = false; // a gesture runs
@@ -60,19 +70,21 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
   // the picture shows the borders and the detail that zoom has.
   const watched = new Set();
   const changed = (records) => {
+    const relevant = [];
     for (const r of records) {
       if (r.target === svg && r.attributeName !== "data-bg") continue;
       if ((r.attributeName === "transform" || r.attributeName === "display") && watched.has(r.target)) continue;
-      stale();
-      return;
+      if (r.attributeName === "d") boxes.delete(r.target);
+      relevant.push(r);
     }
+    if (relevant.length && !patch(relevant)) stale();
   };
   const observer = new MutationObserver(changed);
   function watch() {
     for (const g of groups()) {
       if (watched.has(g)) continue;
       watched.add(g);
-      observer.observe(g, { attributes: true, childList: true, subtree: true, characterData: true });
+      observer.observe(g, { attributes: true, attributeOldValue: true, childList: true, subtree: true, characterData: true });
     }
   }
   watch();
@@ -91,17 +103,101 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     image.removeAttribute("href");
     image.setAttribute("display", "none");
     image.removeAttribute("data-ready");
+    for (const el of patches) URL.revokeObjectURL(el.getAttribute("href")), el.remove();
+    patches = [];
+    queued = [];
+  }
+
+  // ---- patches (picture-patches.js) ----
+  let patches = []; // <image> elements over the picture, oldest first
+  let queued = []; // pixel rectangles of the picture waiting for their patch
+  let patching = null; // the picture whose patches are being drawn
+  // Boxes of the paths the caller does not know (layers, paths taken out).
+  const boxes = new WeakMap();
+  function boxOf(el) {
+    const known = knownBox(el);
+    if (known) return known;
+    let b = boxes.get(el);
+    if (b !== undefined) return b;
+    if (el.isConnected && typeof el.getBBox === "function") {
+      const r = el.getBBox();
+      b = [r.x, r.y, r.x + r.width, r.y + r.height];
+      // An element out of layout has no box yet; asked again later.
+      if (!r.width && !r.height) return b;
+    } else b = el.localName === "path" ? pathBox(el.getAttribute("d") || "") : null;
+    boxes.set(el, b);
+    return b;
+  }
+
+  // Queues patches for the changes, when the picture can take them: true
+  // when it did (the picture is then up to date once they are drawn).
+  function patch(records) {
+    if (!picture || picture.content !== content || making || Math.abs(picture.scale / view.scale - 1) >= 0.05) return false;
+    if (records.length > MAX_PATCHES * 4) return false;
+    const changes = changedBoxes(records, watched, boxOf);
+    if (!changes || changes.length > MAX_PATCHES * 4) return false;
+    queued.push(...patchRects(changes, picture));
+    const [W, H] = picture.pixels;
+    const area = queued.reduce((n, r) => n + (r[2] - r[0]) * (r[3] - r[1]), 0);
+    if (area > MAX_PATCH_SHARE * W * H || patches.length + queued.length > MAX_PATCHES) return false;
+    if (queued.length) image.removeAttribute("data-ready");
+    patchSoon();
+    return true;
+  }
+
+  // Drawn after the frame that shows the edit, one patch at a time.
+  function patchSoon() {
+    if (patching || !queued.length || active) return;
+    patching = picture;
+    requestAnimationFrame(() => setTimeout(() => drawPatches(patching).catch((e) => console.warn("gesture picture:", e?.message || e)), 0));
+  }
+
+  async function drawPatches(p) {
+    try {
+      while (queued.length && picture === p && !active) {
+        const rect = queued[0];
+        const b = rectBox(rect, p);
+        const under = colourUnder(svg);
+        if (!under) return stale();
+        const text = pictureDocument(svg, groupsIn(groups(), b, p.scale, boxOf), b, b.w / p.scale, b.h / p.scale);
+        const url = await drawPatch(text, rect, p.fit, under);
+        if (picture !== p || queued[0] !== rect) {
+          URL.revokeObjectURL(url);
+          continue;
+        }
+        queued.shift();
+        p.under = under;
+        patches.push(patchImage(b, url));
+      }
+    } finally {
+      if (patching === p) patching = null;
+    }
+    if (picture === p && !queued.length) image.setAttribute("data-ready", "");
+    else patchSoon();
+  }
+
+  function patchImage(b, url) {
+    const el = document.createElementNS(SVG_NS, "image");
+    el.setAttribute("class", "gesture-raster gesture-patch");
+    el.setAttribute("preserveAspectRatio", "none");
+    el.setAttribute("display", swapped ? "inline" : "none");
+    for (const [a, v] of [["x", b.x], ["y", b.y], ["width", b.w], ["height", b.h], ["href", url]]) el.setAttribute(a, String(v));
+    (patches.at(-1) ?? image).after(el);
+    return el;
   }
 
   const covers = (p, b) => b.x >= p.box.x && b.y >= p.box.y && b.x + b.w <= p.box.x + p.box.w && b.y + b.h <= p.box.y + p.box.h;
 
   function swapIn() {
-    if (swapped || !picture || picture.content !== content) return;
+    if (swapped || !picture || picture.content !== content || queued.length) return;
     // A picture made before the last drag may no longer reach over the whole
     // view; the paths then paint until the next one is ready.
     if (!covers(picture, view.box)) return;
     if (pathsInView(view.box) < RASTER_MIN_PATHS) return;
+    // The patches show the colour under the map they were drawn on.
+    if (patches.length && colourUnder(svg) !== picture.under) return stale();
     image.setAttribute("display", "inline");
+    for (const el of patches) el.setAttribute("display", "inline");
     svg.setAttribute("data-raster", "");
     for (const g of groups()) g.setAttribute("transform", OUT_OF_PAINT);
     swapped = true;
@@ -113,6 +209,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     swapped = false;
     for (const g of groups()) g.removeAttribute("transform"), g.removeAttribute("display");
     image.setAttribute("display", "none");
+    for (const el of patches) el.setAttribute("display", "none");
     svg.removeAttribute("data-raster");
     standing(false);
     if (picture && picture.content !== content) drop();
@@ -165,15 +262,20 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     endDragFrames();
     clearTimeout(settleTimer);
     settleTimer = 0;
+    const stepped = stepping;
     stepping = false;
     active = false;
     swapOut();
+    if (stepped && zoomHeld) (zoomHeld = false), zooming(false);
     scheduleMaking();
+    patchSoon();
   }
 
   /** A wheel turn or a zoom step: the gesture ends after a quiet moment. */
   function step() {
     start();
+    // Under the picture the writes wait for it anyway (standing).
+    if (!stepping && !swapped && pathsInView(WHOLE_PLANE) >= RASTER_MIN_PATHS) (zoomHeld = true), zooming(true);
     stepping = true;
     // Counted from the frame that shows the step, however long it takes.
     const mine = ++stepCount;
@@ -182,6 +284,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     });
   }
   let stepCount = 0;
+  let zoomHeld = false;
 
   function cancelMaking() {
     if (idleHandle) cancelIdle(idleHandle);
@@ -209,6 +312,14 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     watch();
     const gen = content;
     making = gen;
+    try {
+      await drawPicture(gen);
+    } finally {
+      if (making === gen) making = 0;
+    }
+  }
+
+  async function drawPicture(gen) {
     const v = view.box;
     const unitsPerPx = view.scale;
     const box = { x: v.x - v.w * MARGIN, y: v.y - v.h * MARGIN, w: v.w * (1 + 2 * MARGIN), h: v.h * (1 + 2 * MARGIN) };
@@ -216,6 +327,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     const dpr = window.devicePixelRatio || 1;
     const fit = Math.min(dpr, MAX_SIDE / cssW, MAX_SIDE / cssH, Math.sqrt(MAX_PIXELS / (cssW * cssH)));
     const text = pictureDocument(svg, groups(), box, cssW, cssH);
+    const pixels = [Math.round(cssW * fit), Math.round(cssH * fit)];
     const blob = await svgToPng(text, cssW, cssH, fit, "transparent");
     if (gen !== content || active || making !== gen) return;
     const url = URL.createObjectURL(blob);
@@ -228,14 +340,13 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
       return;
     }
     drop();
-    picture = { url, box, scale: unitsPerPx, content: gen, img };
+    picture = { url, box, scale: unitsPerPx, pixels, fit, content: gen, img, under: null };
     image.setAttribute("x", String(box.x));
     image.setAttribute("y", String(box.y));
     image.setAttribute("width", String(box.w));
     image.setAttribute("height", String(box.h));
     image.setAttribute("href", url);
     image.setAttribute("data-ready", "");
-    making = 0;
   }
 
   // A view change that no gesture made (fit, zoom to a unit, a resize) or a
@@ -258,7 +369,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     try {
       fn();
     } finally {
-      observer.takeRecords();
+      for (const r of observer.takeRecords()) if (r.attributeName === "d") boxes.delete(r.target);
     }
   }
 
