@@ -15,7 +15,8 @@ const NO_DATA = { wert: null, beschreibung: "", farbe: "" };
 export function createRowModel(engine) {
   let rows = [];
   let text = "";
-  let view = filterRows(rows, text);
+  let all = filterRows(rows, "");
+  let view = all;
   // Lower-case names per base map, for the filter: a base map is drawn
   // again and again, its names stay.
   const lowerNames = new WeakMap();
@@ -40,12 +41,13 @@ export function createRowModel(engine) {
       out.push({ key: u.key, name: u.name, lower: lower[g], count: u.count, territory: false });
     }
     rows = out;
+    all = filterRows(rows, "");
     view = filterRows(rows, text);
   }
 
   function setFilter(next) {
     text = next;
-    view = filterRows(rows, text);
+    view = text.trim() ? filterRows(rows, text, view) : all;
   }
 
   /** The postal keys of a unit of the drawn base map (none for any other key). */

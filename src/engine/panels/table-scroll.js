@@ -8,6 +8,7 @@ import { keepFocus } from "./table-focus.js";
 // A row's and the table's height before they have been measured.
 const GUESSED_ROW_HEIGHT = 26;
 const GUESSED_VIEW_HEIGHT = 390;
+const NO_KEYS = new Map();
 
 /**
  * @param {object} inputs
@@ -55,8 +56,9 @@ export function createScrollWindow({ engine, model, rows, pending }) {
     if (!tb) return;
     const [from, to] = (now = range);
     const h = rowHeight || GUESSED_ROW_HEIGHT;
-    const { shown, territoryCount, indexOfKey } = model;
-    const positions = builtPositions(from, to, territoryCount, engine.selection, indexOfKey);
+    const { shown, territoryCount } = model;
+    // The positions of keys are looked up only for a selection.
+    const positions = builtPositions(from, to, territoryCount, engine.selection, engine.selection.size ? model.indexOfKey : NO_KEYS);
     keepFocus(tb, () => {
       const built = rows.render({ layout: bodyLayout(positions, shown.length), shown, rowHeight: h, data: model.dataOf, pendingOf: (key) => pending.get(key) });
       const pinned = pinnedKeys(engine.selection, shown, territoryCount);
@@ -75,11 +77,12 @@ export function createScrollWindow({ engine, model, rows, pending }) {
   }
 
   /**
-   * The table just opened: shown from its top, since a hidden table keeps
-   * no scroll position, at the height it had before. Nothing is measured
-   * here, where the layout waits for the rows and the map area's new size.
+   * The rows from the top, at the height the table had before: for a table
+   * just opened (a hidden one keeps no scroll position) or scrolled to its
+   * top by a filter. Nothing is measured here, where the layout waits for
+   * the rows (and the map area for its new size).
    */
-  function opened() {
+  function showTop() {
     render(rangeAt(0));
   }
 
@@ -108,5 +111,5 @@ export function createScrollWindow({ engine, model, rows, pending }) {
     for (const tr of tb.children) if (tr.classList.contains("utSpacer") && tr.style.display !== display) tr.style.display = display;
   }
 
-  return { render, opened, scrolled, fitSpacers };
+  return { render, showTop, scrolled, fitSpacers };
 }

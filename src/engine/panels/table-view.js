@@ -72,7 +72,7 @@ export function createTableView(engine, notify) {
     $("tablewrap")?.classList.toggle("open", on);
     if (on) {
       relist();
-      win.opened();
+      win.showTop();
       scrolled();
     } else rows.clear();
     // The map area changed its size.
@@ -81,11 +81,12 @@ export function createTableView(engine, notify) {
 
   function filterTyped(text) {
     model.setFilter(text);
+    // Scrolled first, while only the filter field waits for layout.
     const sc = $("unitTable")?.parentElement;
     if (sc) sc.scrollTop = 0;
     if (!open) return;
     showCount();
-    render();
+    win.showTop();
   }
 
   return {
