@@ -4,10 +4,14 @@
 // frame. Each figure stands beside its floor measured on the same page in
 // the same run: opening beside the map area's resize alone (the frame of
 // the table shown without its rows), scrolling beside frames that repaint
-// one text of the table bar. Prints figures; checks nothing.
+// one text of the table bar. With --window the same in the desktop window
+// of the test program (WebKitGTK), under Xvfb. Prints figures; checks
+// nothing.
 //   node bench/page/table.bench.js   (after make page)
+//   xvfb-run -a -s "-screen 0 1920x1200x24" node bench/page/table.bench.js --window   (after make native-test)
 import { loadavg, cpus } from "node:os";
 import { startSuite } from "../../tests/browser/harness.js";
+import { start } from "../../native/tests/desktop/harness.js";
 
 const REPS = Number(process.env.BENCH_REPS || 5);
 const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
@@ -93,21 +97,22 @@ async function PAGE_SCROLL() {
   return { gaps, floor, rows, page };
 }
 
-const suite = await startSuite();
-try {
-  const page = await suite.open();
+function SET_BASE(b) {
+  const s = document.getElementById("selBasis");
+  s.value = b;
+  s.dispatchEvent(new Event("change", { bubbles: true }));
+  return zelvoStudioBridge.units().length;
+}
+
+/** Every figure for each base map; `run(fn, arg)` runs page code where it is measured. */
+async function measure(run) {
   for (const basis of ["plz2", "plz3", "gem", "plz5"]) {
-    await page.evaluate((b) => {
-      const s = document.getElementById("selBasis");
-      s.value = b;
-      s.dispatchEvent(new Event("change", { bubbles: true }));
-    }, basis);
-    const total = await page.evaluate(() => zelvoStudioBridge.units().length);
+    const total = await run(SET_BASE, basis);
     const load = [loadavg()[0]];
     const rounds = [];
-    for (let i = 0; i < REPS; i++) rounds.push(await page.evaluate(ROUND));
+    for (let i = 0; i < REPS; i++) rounds.push(await run(ROUND));
     const pick = (m) => fmt(rounds.map((r) => r[m]));
-    const scroll = await page.evaluate(PAGE_SCROLL);
+    const scroll = await run(PAGE_SCROLL);
     load.push(loadavg()[0]);
     console.log(`table view on ${basis} (${total} units, ${rounds[0].rows} rows built), machine load ${load.map((l) => l.toFixed(1)).join(" -> ")} on ${cpus().length} cores:`);
     console.log(`  open: engine ${pick("openEngine")}; to the next frame ${pick("open")} (goal 150 ms); floor, the map area's resize alone ${pick("openFloor")}`);
@@ -115,7 +120,27 @@ try {
     console.log(`  value edit ${pick("edit")}; close ${pick("close")}`);
     console.log(`  a page (${scroll.page} px) down or up per frame: interval between frames ${fmt(scroll.gaps)} (goal 17 ms); floor, one text repainted per frame ${fmt(scroll.floor)}; ${scroll.rows} rows built at the end`);
   }
-  await page.closeAll();
-} finally {
-  await suite.close();
+}
+
+// A round at plz5 on a loaded machine takes seconds.
+const WINDOW_ANSWER_MS = 300000;
+
+if (process.argv.includes("--window")) {
+  const app = await start();
+  try {
+    console.log("desktop window (WebKitGTK, the test program):");
+    await measure((fn, arg) => app.eval(`return await (${fn.toString()})(${JSON.stringify(arg ?? null)});`, WINDOW_ANSWER_MS));
+  } finally {
+    await app.close();
+  }
+} else {
+  const suite = await startSuite();
+  try {
+    const page = await suite.open();
+    console.log("headless chromium:");
+    await measure((fn, arg) => page.evaluate(fn, arg));
+    await page.closeAll();
+  } finally {
+    await suite.close();
+  }
 }
