@@ -73,16 +73,13 @@ export function createRowModel(engine) {
     get rows() {
       return rows;
     },
-    /** The rows the filter leaves, in list order. */
-    get shown() {
-      return view.shown;
-    },
-    /** How many of the shown rows, at their start, are territory rows. */
-    get territoryCount() {
-      return view.territoryCount;
-    },
-    get indexOfKey() {
-      return view.indexOfKey;
+    /**
+     * What the filter leaves (table-window.js filterRows): `shown`, the rows
+     * in list order, `territoryCount` of them territory rows at the start,
+     * and `indexOfKey`, each shown key's position.
+     */
+    get view() {
+      return view;
     },
     /** The shown row of a key, null when the filter leaves none. */
     rowOfKey(key) {

@@ -23,22 +23,22 @@ function fakeEngine() {
 
 test("rows: the territories first, then the units; the filter narrows them without case", () => {
   const model = createRowModel(fakeEngine());
-  assert.deepEqual(model.shown, [], "nothing before the map is listed");
+  assert.deepEqual(model.view.shown, [], "nothing before the map is listed");
   model.rebuild();
-  assert.deepEqual(model.shown.map((r) => [r.key, r.territory, r.count]), [["G:1", true, 1], ["D01", false, 2], ["D04", false, 1]]);
-  assert.equal(model.territoryCount, 1);
+  assert.deepEqual(model.view.shown.map((r) => [r.key, r.territory, r.count]), [["G:1", true, 1], ["D01", false, 2], ["D04", false, 1]]);
+  assert.equal(model.view.territoryCount, 1);
   assert.equal(model.countText(), "3 Zeilen");
 
   model.setFilter(" NORD ");
-  assert.deepEqual(model.shown.map((r) => r.key), ["G:1", "D04"]);
+  assert.deepEqual(model.view.shown.map((r) => r.key), ["G:1", "D04"]);
   assert.equal(model.rowOfKey("D04").name, "Leipzig Nord");
   assert.equal(model.rowOfKey("D01"), null, "a row the filter leaves out");
   assert.equal(model.countText(), "2 / 3 Zeilen");
   // A map drawn anew keeps the filter.
   model.rebuild();
-  assert.deepEqual(model.shown.map((r) => r.key), ["G:1", "D04"]);
+  assert.deepEqual(model.view.shown.map((r) => r.key), ["G:1", "D04"]);
   model.setFilter("");
-  assert.equal(model.shown.length, 3);
+  assert.equal(model.view.shown.length, 3);
 });
 
 test("a row's data: a unit's own, else its postal codes'; a territory's own colour", () => {

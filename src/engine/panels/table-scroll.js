@@ -27,8 +27,9 @@ export function createScrollWindow({ engine, model, rows, pending }) {
 
   /** The room the built territory rows take now (none when a view hides them). */
   function territoryHeight() {
+    const { shown, territoryCount } = model.view;
     let sum = 0;
-    for (let i = 0; i < model.territoryCount; i++) sum += rows.rowOf(model.shown[i].key)?.offsetHeight ?? 0;
+    for (let i = 0; i < territoryCount; i++) sum += rows.rowOf(shown[i].key)?.offsetHeight ?? 0;
     return sum;
   }
 
@@ -46,7 +47,7 @@ export function createScrollWindow({ engine, model, rows, pending }) {
   }
 
   function rangeAt(top) {
-    const { shown, territoryCount } = model;
+    const { shown, territoryCount } = model.view;
     return windowRange({ count: shown.length, territoryCount, top, viewHeight: viewHeight || GUESSED_VIEW_HEIGHT, rowHeight: rowHeight || GUESSED_ROW_HEIGHT });
   }
 
@@ -56,9 +57,9 @@ export function createScrollWindow({ engine, model, rows, pending }) {
     if (!tb) return;
     const [from, to] = (now = range);
     const h = rowHeight || GUESSED_ROW_HEIGHT;
-    const { shown, territoryCount } = model;
+    const { shown, territoryCount } = model.view;
     // The positions of keys are looked up only for a selection.
-    const positions = builtPositions(from, to, territoryCount, engine.selection, engine.selection.size ? model.indexOfKey : NO_KEYS);
+    const positions = builtPositions(from, to, territoryCount, engine.selection, engine.selection.size ? model.view.indexOfKey : NO_KEYS);
     keepFocus(tb, () => {
       const built = rows.render({ layout: bodyLayout(positions, shown.length), shown, rowHeight: h, data: model.dataOf, pendingOf: (key) => pending.get(key) });
       const pinned = pinnedKeys(engine.selection, shown, territoryCount);

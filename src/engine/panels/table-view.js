@@ -87,6 +87,7 @@ export function createTableView(engine, notify) {
     if (!open) return;
     showCount();
     win.showTop();
+    scrolled();
   }
 
   return {
