@@ -16,10 +16,10 @@ import { notANumber, NO_PENDING_TO_APPLY, NAMES_UNCHANGED, pendingDiscarded, ass
  * @param {Map<string, string>} inputs.pending entries of "Gebiet zuordnen" not yet applied, by key
  * @param {ReturnType<import("./table-body.js").createBodyWindow>} inputs.rows the body's rows
  * @param {() => void} inputs.render shows the rows anew
- * @param {() => void} inputs.renderSoon shows them anew at the next frame
+ * @param {() => void} inputs.refreshSoon shows them anew at the next frame
  * @param {(text: string, isError: boolean) => void} inputs.notify the notice line
  */
-export function createTableEdits({ engine, model, pending, rows, render, renderSoon, notify }) {
+export function createTableEdits({ engine, model, pending, rows, render, refreshSoon, notify }) {
   const rowOfField = (el) => model.rowOfKey(el.closest("tr")?.dataset.k);
 
   function commitData(row, patch) {
@@ -51,7 +51,7 @@ export function createTableEdits({ engine, model, pending, rows, render, renderS
     // a row replaced right then would lose the field it moves to.
     rows.forget(row.key);
     commitField(row, col, el);
-    renderSoon();
+    refreshSoon();
   }
 
   /** A keystroke in "Gebiet zuordnen": the row is pending while it holds a name. */

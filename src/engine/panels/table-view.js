@@ -36,8 +36,8 @@ export function createTableView(engine, notify) {
   const rows = createBodyWindow(() => $("utBody"));
   const win = createScrollWindow({ engine, model, rows, pending });
   const render = () => open && win.render();
-  const renderSoon = onceAFrame(() => refresh());
-  const edits = createTableEdits({ engine, model, pending, rows, render, renderSoon, notify });
+  const refreshSoon = onceAFrame(() => refresh());
+  const edits = createTableEdits({ engine, model, pending, rows, render, refreshSoon, notify });
 
   function showCount() {
     const count = $("utCount");
@@ -95,7 +95,7 @@ export function createTableView(engine, notify) {
     setOpen,
     toggle: () => setOpen(!open),
     refresh,
-    refreshSoon: renderSoon,
+    refreshSoon,
     filterTyped,
     scrolled,
     fitSpacers: win.fitSpacers,
