@@ -8,11 +8,19 @@ import { rowElement, rowSignature, spacer } from "./table-rows.js";
 /**
  * Makes `parent`'s children exactly `nodes`, in order, moving or removing
  * only the children that are not already where they belong.
- * @param {{firstChild: object|null, insertBefore: Function, removeChild: Function}} parent
+ * @param {{firstChild: object|null, insertBefore: Function, removeChild: Function, replaceChildren: Function}} parent
  * @param {object[]} nodes
  */
 export function reconcileChildren(parent, nodes) {
   const keep = new Set(nodes);
+  let kept = 0;
+  for (let c = parent.firstChild; c; c = c.nextSibling) if (keep.has(c)) kept++;
+  // Mostly new (a filter typed, the table opened): one replacement costs
+  // less than a removal and an insertion for each row.
+  if (kept * 2 < nodes.length) {
+    parent.replaceChildren(...nodes);
+    return;
+  }
   for (let c = parent.firstChild; c; ) {
     const next = c.nextSibling;
     if (!keep.has(c)) parent.removeChild(c);

@@ -32,6 +32,10 @@ function parentOf(names) {
       kids.splice(kids.indexOf(n), 1);
       parent.ops++;
     },
+    replaceChildren(...ns) {
+      kids.splice(0, kids.length, ...ns);
+      parent.ops++;
+    },
     names: () => kids.map((k) => k.name),
   };
   kids.push(...names.map(node));
@@ -46,8 +50,9 @@ test("the children become the given nodes, touching only those not already in pl
     ["scrolled up by one row", ["s0", "b", "c", "d", "s1"], ["s0", "a", "b", "c", "s1"], 2],
     ["a row made anew in the middle", ["a", "b", "c"], ["a", "b2", "c"], 2],
     ["a pinned row beyond the window keeps its place", ["s0", "a", "b", "s1", "x", "s2"], ["s0", "b", "c", "s1", "x", "s2"], 2],
-    ["from empty", [], ["a", "b"], 2],
+    ["from empty", [], ["a", "b"], 1],
     ["to empty", ["a", "b"], [], 2],
+    ["mostly new", ["a", "b", "c", "d"], ["d", "e", "f", "g"], 1],
     ["reordered", ["a", "b", "c"], ["c", "a", "b"], 1],
   ];
   for (const [what, before, wanted, most] of cases) {
