@@ -322,3 +322,55 @@ test("Gebiet zuordnen: pending rows, then utApply forms, extends, renames and me
   assert.equal(await page.locator(`#utBody tr[data-k="${units[5][0]}"] input[data-col="gebiet"]`).inputValue(), "Später");
   await checkClean(page);
 });
+
+test("a scroll keeps the rows still in the window and makes those coming in; the view is never blank", async () => {
+  const page = await suite.open();
+  await setBase(page, "plz5");
+  await clickId(page, "tbTable");
+  const r = await page.evaluate(async () => {
+    const frame = () => new Promise((res) => requestAnimationFrame(() => setTimeout(res, 0)));
+    await frame();
+    const sc = document.getElementById("unitTable").parentElement;
+    const rowsNow = () => new Map([...document.querySelectorAll("#utBody > tr[data-k]")].map((tr) => [tr.dataset.k, tr]));
+    // Every few pixels down the visible part of the list stands a row, none of the spacers.
+    const blank = () => {
+      const box = sc.getBoundingClientRect();
+      const head = document.querySelector("#unitTable th").getBoundingClientRect().bottom;
+      const out = [];
+      for (let y = head + 2; y < box.bottom - 2; y += 7) {
+        if (!document.elementFromPoint(box.left + 40, y)?.closest("tr[data-k]")) out.push(Math.round(y - box.top));
+      }
+      return out;
+    };
+    const steps = [];
+    for (const by of [3 * 24, sc.clientHeight, sc.clientHeight, -sc.clientHeight, 5000, -40]) {
+      const before = rowsNow();
+      sc.scrollTop += by;
+      await frame();
+      await frame();
+      const after = rowsNow();
+      const both = [...after.keys()].filter((k) => before.has(k));
+      steps.push({ by, kept: both.length, same: both.filter((k) => before.get(k) === after.get(k)).length, blank: blank() });
+    }
+    return steps;
+  });
+  for (const s of r) {
+    assert.deepEqual(s.blank, [], `scrolled by ${s.by}: rows at every height of the view`);
+    assert.equal(s.same, s.kept, `scrolled by ${s.by}: the ${s.kept} rows still in the window are the same elements`);
+  }
+  assert.ok(r[0].kept > 0 && r[1].kept > 0, "a short scroll and a page keep rows");
+
+  // A field being typed in keeps its focus and text while the list scrolls
+  // under it, and its row leaves the window only as far as it is in view.
+  const key = await page.evaluate(() => document.querySelectorAll("#utBody > tr[data-k]")[2].dataset.k);
+  await page.locator(`#utBody tr[data-k="${key}"] input[data-col="beschreibung"]`).click();
+  await page.keyboard.type("halb");
+  await page.evaluate(async () => {
+    document.getElementById("unitTable").parentElement.scrollTop += 30;
+    await new Promise((res) => requestAnimationFrame(() => setTimeout(res, 0)));
+  });
+  assert.deepEqual(await page.evaluate(() => [document.activeElement.closest("tr")?.dataset.k, document.activeElement.value]), [key, "halb"]);
+  await page.keyboard.press("Enter");
+  assert.equal(await page.evaluate((k) => zelvoStudioBridge.capture().state.flaechen[k]?.beschreibung, key), "halb");
+  await checkClean(page);
+});

@@ -18,15 +18,7 @@ function textField(column, value, placeholder) {
   return input;
 }
 
-/**
- * @param {{key: string, name: string, count: number, territory: boolean}} row
- * @param {{wert: number|null, beschreibung?: string, farbe?: string}} data the row's data
- * @param {string|undefined} pendingName its entry in "Gebiet zuordnen" not yet applied
- */
-export function rowElement(row, data, pendingName) {
-  const tr = document.createElement("tr");
-  tr.dataset.k = row.key;
-  if (pendingName !== undefined) tr.className = "pend";
+function nameCell(row) {
   const nm = document.createElement("td");
   nm.className = "nm";
   nm.title = row.name;
@@ -40,24 +32,50 @@ export function rowElement(row, data, pendingName) {
     meta.textContent = row.count > 1 ? ` · ${fmtInt.format(row.count)} PLZ` : "";
   }
   nm.append(meta);
-  const cells = [nm];
+  return nm;
+}
+
+function colourField(farbe) {
+  const c = document.createElement("input");
+  c.type = "color";
+  c.dataset.col = "farbe";
+  c.value = normaliseColour(farbe ?? "") ?? NO_COLOUR;
+  c.title = farbe ? farbe : "neutral";
+  return c;
+}
+
+function field(col, row, data, pendingName) {
+  if (col === "gebiet") return textField(col, pendingName ?? "", row.territory ? "umbenennen…" : "");
+  if (col === "wert") return textField(col, formatNumber(data.wert), "");
+  if (col === "beschreibung") return textField(col, data.beschreibung ?? "", "");
+  return colourField(data.farbe);
+}
+
+/**
+ * @param {{key: string, name: string, count: number, territory: boolean}} row
+ * @param {{wert: number|null, beschreibung?: string, farbe?: string}} data the row's data
+ * @param {string|undefined} pendingName its entry in "Gebiet zuordnen" not yet applied
+ */
+export function rowElement(row, data, pendingName) {
+  const tr = document.createElement("tr");
+  tr.dataset.k = row.key;
+  if (pendingName !== undefined) tr.className = "pend";
+  const cells = [nameCell(row)];
   for (const col of COLUMNS) {
     const td = document.createElement("td");
-    if (col === "gebiet") td.append(textField(col, pendingName ?? "", row.territory ? "umbenennen…" : ""));
-    else if (col === "wert") td.append(textField(col, formatNumber(data.wert), ""));
-    else if (col === "beschreibung") td.append(textField(col, data.beschreibung ?? "", ""));
-    else {
-      const c = document.createElement("input");
-      c.type = "color";
-      c.dataset.col = col;
-      c.value = normaliseColour(data.farbe ?? "") ?? NO_COLOUR;
-      c.title = data.farbe ? data.farbe : "neutral";
-      td.append(c);
-    }
+    td.append(field(col, row, data, pendingName));
     cells.push(td);
   }
   tr.append(...cells);
   return tr;
+}
+
+/**
+ * Everything of a row and its data that its element shows, as one text:
+ * an element whose signature is unchanged can stay.
+ */
+export function rowSignature(row, data) {
+  return JSON.stringify([row.name, row.count, row.territory, data.wert ?? null, data.beschreibung ?? "", data.farbe ?? ""]);
 }
 
 export function spacer(height) {

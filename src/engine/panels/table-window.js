@@ -15,19 +15,32 @@ export const PIN_LIMIT = 500;
 
 /**
  * The rows a filter text leaves, in list order, with the position of each
- * key and the count of territory rows at their start.
+ * key (made when first asked for) and the count of territory rows at their
+ * start. `narrower` is an earlier answer over the same rows: a text that
+ * holds its text keeps only rows among its rows, so a name typed key by key
+ * looks through fewer rows at each key.
  * @param {{key: string, lower: string, territory: boolean}[]} rows
  */
-export function filterRows(rows, text) {
+export function filterRows(rows, text, narrower = null) {
   const f = text.trim().toLowerCase();
-  const shown = f ? rows.filter((r) => r.lower.includes(f)) : rows;
-  const indexOfKey = new Map();
+  const from = narrower?.needle && f.includes(narrower.needle) ? narrower.shown : rows;
+  const shown = f ? from.filter((r) => r.lower.includes(f)) : rows;
   let territoryCount = 0;
-  for (let i = 0; i < shown.length; i++) {
-    indexOfKey.set(shown[i].key, i);
-    if (shown[i].territory) territoryCount = i + 1;
-  }
-  return { shown, indexOfKey, territoryCount, filtered: !!f };
+  for (let i = 0; i < shown.length; i++) if (shown[i].territory) territoryCount = i + 1;
+  let index = null;
+  return {
+    shown,
+    territoryCount,
+    filtered: !!f,
+    needle: f,
+    get indexOfKey() {
+      if (!index) {
+        index = new Map();
+        for (let i = 0; i < shown.length; i++) index.set(shown[i].key, i);
+      }
+      return index;
+    },
+  };
 }
 
 export function rowCountText(shownCount, totalCount, filtered) {

@@ -25,6 +25,17 @@ test("a filter keeps matching rows in order, with their positions and the territ
   }
 });
 
+test("a filter narrowed from an earlier answer keeps what a fresh one keeps", () => {
+  // [earlier text, text]
+  for (const [before, text] of [["n", "no"], ["no", "nord"], ["nord", "no"], ["nord", "ei"], ["", "nord"], ["nord", ""], ["  NO", "nord "]]) {
+    const narrowed = filterRows(ROWS, text, filterRows(ROWS, before));
+    const fresh = filterRows(ROWS, text);
+    assert.deepEqual(narrowed.shown, fresh.shown, `"${before}" then "${text}"`);
+    assert.deepEqual([...narrowed.indexOfKey], [...fresh.indexOfKey], `"${before}" then "${text}" positions`);
+    assert.equal(narrowed.territoryCount, fresh.territoryCount);
+  }
+});
+
 test("the count line names the shown rows only while filtered", () => {
   assert.equal(rowCountText(13000, 13000, false), "13.000 Zeilen");
   assert.equal(rowCountText(12, 13000, true), "12 / 13.000 Zeilen");

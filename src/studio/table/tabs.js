@@ -25,8 +25,12 @@ export function buildTableTabs() {
 
   function apply() {
     for (const tab of tabs.children) tab.setAttribute("aria-selected", String(tab.dataset.view === current));
+    showRows(tableBody().rows);
+  }
+
+  function showRows(rows) {
     const isSelected = current === "selected" ? selectedMatcher(selectedNames()) : () => false;
-    for (const row of tableBody().rows) {
+    for (const row of rows) {
       // A row without a name cell holds no unit: the engine's windowed table
       // keeps its scroll height with such spacer rows, which stay as they are.
       const cell = row.querySelector(".nm");
@@ -39,8 +43,16 @@ export function buildTableTabs() {
     }
   }
 
+  // A scroll of the table brings in a few rows and keeps the others, whose
+  // view has not changed.
+  function rowsAdded(records) {
+    const added = [];
+    for (const r of records) for (const n of r.addedNodes) if (n.nodeName === "TR") added.push(n);
+    showRows(added);
+  }
+
   apply();
-  onSignal("tableRows", apply);
+  onSignal("tableRows", rowsAdded);
   onSignal("selection", () => {
     if (isTableOpen()) apply();
   });
