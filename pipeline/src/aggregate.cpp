@@ -35,7 +35,7 @@ std::string aggregate_sql(const Source& source, const Columns& c) {
 
 Aggregated aggregate(Session& session, const Source& source, const Columns& columns, const InputFile& file) {
   const std::string step = "Datei auswerten";
-  Result result;
+  QueryResult result;
   try {
     result = session.query(aggregate_sql(source, columns), {file.reader_path()}, step);
   } catch (const OutOfMemory&) {
@@ -57,7 +57,7 @@ std::string text_at(duckdb_vector vector, idx_t row) {
 
 }  // namespace
 
-Aggregated map_rows(Result& result, Reader reader) {
+Aggregated map_rows(QueryResult& result, Reader reader) {
   Aggregated out;
   std::vector<ValueSummary> values;
   out.rows.reserve(duckdb_row_count(result.get()));

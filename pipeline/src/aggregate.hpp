@@ -35,6 +35,6 @@ Aggregated aggregate(Session& session, const Source& source, const Columns& colu
 // column shows a decimal point or apostrophe grouping, and always in a
 // workbook, whose number cells arrive as their stored text ("1.234" for the
 // number 1.234); thousands otherwise. Missing texts become "".
-Aggregated map_rows(Result& result, Reader reader);
+Aggregated map_rows(QueryResult& result, Reader reader);
 
 }  // namespace pipeline

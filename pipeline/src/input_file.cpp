@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
+#include <system_error>
 
 #include "failure.hpp"
 
@@ -66,47 +66,22 @@ std::string InputFile::start(std::size_t size) const {
   return bytes;
 }
 
-namespace {
-
-// A mapping of a whole file, unmapped with its owner.
-struct Mapping {
-  void* data = MAP_FAILED;
-  std::size_t size = 0;
-  // The list is read whole at once, so its pages are mapped in one go
-  // rather than one fault at a time.
-  Mapping(int fd, std::size_t length, int protection, int flags = 0) : size(length) {
-    if (length) data = ::mmap(nullptr, length, protection, MAP_SHARED | flags, fd, 0);
-  }
-  ~Mapping() {
-    if (data != MAP_FAILED) ::munmap(data, size);
-  }
-  Mapping(const Mapping&) = delete;
-  Mapping& operator=(const Mapping&) = delete;
-};
-
-}  // namespace
-
 void InputFile::read_as_utf8(Encoding encoding) {
-  const char* const converting = "Datei umwandeln";
-  auto fail = [&](const char* what) {
-    throw Failure(converting, "Die Datei " + path_ + " konnte nicht in UTF-8 umgewandelt werden (" + what + ": " +
-                                  std::strerror(errno) + ").");
+  auto fail = [&](const std::string& what) {
+    throw Failure("Datei umwandeln",
+                  "Die Datei " + path_ + " konnte nicht in UTF-8 umgewandelt werden (" + what + ").");
   };
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) fail("fstat");
-  const Mapping text(fd_, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_POPULATE);
-  if (text.data == MAP_FAILED) fail("mmap");
+  if (::fstat(fd_, &info) != 0) fail(std::string("fstat: ") + std::strerror(errno));
   const int copy = ::memfd_create("pipeline-utf8", MFD_CLOEXEC);
-  if (copy < 0) fail("memfd_create");
+  if (copy < 0) fail(std::string("memfd_create: ") + std::strerror(errno));
   if (copy_fd_ >= 0) ::close(copy_fd_);
   copy_fd_ = copy;
-  std::unique_ptr<Mapping> out;
-  to_utf8({static_cast<const char*>(text.data), text.size}, encoding, [&](std::size_t size) -> char* {
-    if (::ftruncate(copy, static_cast<off_t>(size)) != 0) fail("ftruncate");
-    out = std::make_unique<Mapping>(copy, size, PROT_READ | PROT_WRITE);
-    if (size && out->data == MAP_FAILED) fail("mmap");
-    return static_cast<char*>(out->data);
-  });
+  try {
+    copy_as_utf8(fd_, static_cast<std::size_t>(info.st_size), encoding, copy);
+  } catch (const std::system_error& error) {
+    fail(error.what());
+  }
   reader_path_ = "/dev/fd/" + std::to_string(copy);
 }
 

@@ -37,7 +37,7 @@ std::string source_sql(const Source& source) {
 std::vector<ReportedColumn> read_headings(Session& session, const Source& source, const InputFile& file) {
   const std::string step = "Datei lesen";
   try {
-    Result result = session.query("SELECT * FROM " + source_sql(source) + " LIMIT 0", {file.reader_path()}, step);
+    QueryResult result = session.query("SELECT * FROM " + source_sql(source) + " LIMIT 0", {file.reader_path()}, step);
     std::vector<ReportedColumn> columns;
     for (idx_t i = 0; i < duckdb_column_count(result.get()); ++i) {
       const duckdb_type type = duckdb_column_type(result.get(), i);

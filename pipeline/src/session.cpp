@@ -5,13 +5,15 @@
 
 namespace pipeline {
 
-Result::~Result() {
+QueryResult::~QueryResult() {
   if (owned_) duckdb_destroy_result(&result_);
 }
 
-Result::Result(Result&& other) noexcept : result_(other.result_), owned_(other.owned_) { other.owned_ = false; }
+QueryResult::QueryResult(QueryResult&& other) noexcept : result_(other.result_), owned_(other.owned_) {
+  other.owned_ = false;
+}
 
-Result& Result::operator=(Result&& other) noexcept {
+QueryResult& QueryResult::operator=(QueryResult&& other) noexcept {
   if (this != &other) {
     if (owned_) duckdb_destroy_result(&result_);
     result_ = other.result_;
@@ -58,14 +60,14 @@ void Session::fail(const std::string& step, const char* message, duckdb_error_ty
 }
 
 void Session::execute(const std::string& sql, const std::string& step) {
-  Result result;
+  QueryResult result;
   const duckdb_state state = duckdb_query(connection_, sql.c_str(), &result.result_);
   result.owned_ = true;
   if (state != DuckDBSuccess)
     fail(step, duckdb_result_error(&result.result_), duckdb_result_error_type(&result.result_));
 }
 
-Result Session::query(const std::string& sql, const std::vector<std::string>& texts, const std::string& step) {
+QueryResult Session::query(const std::string& sql, const std::vector<std::string>& texts, const std::string& step) {
   duckdb_prepared_statement statement = nullptr;
   if (duckdb_prepare(connection_, sql.c_str(), &statement) != DuckDBSuccess) {
     const std::string message = duckdb_prepare_error(statement) ? duckdb_prepare_error(statement) : "";
@@ -78,7 +80,7 @@ Result Session::query(const std::string& sql, const std::vector<std::string>& te
       fail(step, "Parameter konnte nicht gebunden werden.");
     }
   }
-  Result result;
+  QueryResult result;
   const duckdb_state state = duckdb_execute_prepared(statement, &result.result_);
   result.owned_ = true;
   duckdb_destroy_prepare(&statement);
@@ -88,7 +90,7 @@ Result Session::query(const std::string& sql, const std::vector<std::string>& te
 }
 
 std::string Session::lower(const std::string& text) {
-  Result result = query("SELECT lower($1)", {text}, "Spaltenüberschriften lesen");
+  QueryResult result = query("SELECT lower($1)", {text}, "Spaltenüberschriften lesen");
   char* value = duckdb_value_varchar(result.get(), 0, 0);
   std::string lowered = value ? value : "";
   duckdb_free(value);

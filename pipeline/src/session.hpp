@@ -8,14 +8,14 @@
 namespace pipeline {
 
 // A materialised query result, destroyed with its owner.
-class Result {
+class QueryResult {
  public:
-  Result() = default;
-  ~Result();
-  Result(Result&& other) noexcept;
-  Result& operator=(Result&& other) noexcept;
-  Result(const Result&) = delete;
-  Result& operator=(const Result&) = delete;
+  QueryResult() = default;
+  ~QueryResult();
+  QueryResult(QueryResult&& other) noexcept;
+  QueryResult& operator=(QueryResult&& other) noexcept;
+  QueryResult(const QueryResult&) = delete;
+  QueryResult& operator=(const QueryResult&) = delete;
 
   duckdb_result* get() { return &result_; }
 
@@ -47,7 +47,7 @@ class Session {
   void execute(const std::string& sql, const std::string& step);
   // A statement whose parameters $1, $2, ... are the given texts; outside
   // text reaches the SQL only this way.
-  Result query(const std::string& sql, const std::vector<std::string>& texts, const std::string& step);
+  QueryResult query(const std::string& sql, const std::vector<std::string>& texts, const std::string& step);
   // DuckDB's Unicode lower-casing, the one the headings are matched with.
   std::string lower(const std::string& text);
 

@@ -1,9 +1,16 @@
 #include "text_encoding.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,11 +25,9 @@ constexpr char16_t cp1252_high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t cp1252(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? cp1252_high[byte - 0x80] : byte; }
-
 std::size_t utf8_length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
 
-char* put_utf8(char32_t c, char* out) {
+constexpr char* put_utf8(char32_t c, char* out) {
   if (c < 0x80) {
     *out++ = static_cast<char>(c);
   } else if (c < 0x800) {
@@ -41,108 +46,207 @@ char* put_utf8(char32_t c, char* out) {
   return out;
 }
 
-bool has_bom(std::string_view text, Encoding encoding) {
-  return text.size() >= 2 && ((encoding == Encoding::Utf16Le && text[0] == '\xFF' && text[1] == '\xFE') ||
-                              (encoding == Encoding::Utf16Be && text[0] == '\xFE' && text[1] == '\xFF'));
-}
+// A character's UTF-8 bytes, padded to four so that they are copied as one
+// word; the bytes behind its length are overwritten by the next character.
+struct Utf8Form {
+  char bytes[4] = {};
+  unsigned char length = 0;
+};
 
-// Calls `each` with every character of a UTF-16 text and where it ends.
-template <typename Each>
-void utf16_characters(std::string_view text, bool little, Each each) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size() & ~std::size_t{1};
-  auto unit = [&](std::size_t i) -> char32_t { return little ? s[i] | (s[i + 1] << 8) : (s[i] << 8) | s[i + 1]; };
-  for (std::size_t i = 0; i < n; i += 2) {
-    const char32_t u = unit(i);
-    if (u >= 0xD800 && u < 0xDC00 && i + 2 < n) {
-      const char32_t low = unit(i + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        each(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-        i += 2;
-        continue;
-      }
-    }
-    each(u >= 0xD800 && u < 0xE000 ? char32_t{0xFFFD} : u);
+constexpr std::array<Utf8Form, 256> cp1252_forms = [] {
+  std::array<Utf8Form, 256> forms{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    const char32_t c = byte >= 0x80 && byte < 0xA0 ? cp1252_high[byte - 0x80] : byte;
+    Utf8Form& form = forms[byte];
+    form.length = static_cast<unsigned char>(put_utf8(c, form.bytes) - form.bytes);
   }
-}
+  return forms;
+}();
 
-// The text cut into pieces for the threads, each cut after a line break
-// (a UTF-16 one lies on a unit boundary, and no surrogate pair spans it).
-std::vector<std::string_view> pieces(std::string_view text, Encoding encoding) {
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-  const std::size_t unit = encoding == Encoding::Windows1252 ? 1 : 2;
-  const std::size_t size = text.size() / threads;
-  std::vector<std::string_view> out;
-  std::size_t from = 0;
-  for (unsigned t = 1; t < threads && size > 4096; ++t) {
-    std::size_t at = std::max(from, t * size) / unit * unit;
-    const std::size_t low = encoding == Encoding::Utf16Be ? 1 : 0;
-    while (at + unit <= text.size() && !(text[at + low] == '\n' && (unit == 1 || text[at + 1 - low] == 0))) at += unit;
-    if (at + unit > text.size()) break;
-    at += unit;
-    out.push_back(text.substr(from, at - from));
-    from = at;
-  }
-  out.push_back(text.substr(from));
-  return out;
-}
-
-// Eight bytes of plain ASCII, or four UTF-16 units of it, at `at`.
-bool ascii_word(const char* at, Encoding encoding) {
-  uint64_t word = 0;
+uint64_t word_at(const unsigned char* at) {
+  uint64_t word;
   std::memcpy(&word, at, sizeof word);
-  const uint64_t high = encoding == Encoding::Windows1252 ? 0x8080808080808080u
-                        : encoding == Encoding::Utf16Le   ? 0xFF80FF80FF80FF80u
-                                                          : 0x80FF80FF80FF80FFu;
-  return (word & high) == 0;
+  return word;
 }
 
-// Walks a piece: `ascii` gets each word of eight bytes (Windows-1252) or
-// four units (UTF-16) of plain ASCII, `character` every other character.
-// Lists are mostly digits and separators, which then pass as they are.
-template <typename Ascii, typename Character>
-void walk(std::string_view piece, Encoding encoding, Ascii ascii, Character character) {
+// A word whose bytes are a, b, a, b, ... in memory, whatever the machine's
+// byte order.
+uint64_t repeated(unsigned char a, unsigned char b) {
+  const unsigned char bytes[8] = {a, b, a, b, a, b, a, b};
+  return word_at(bytes);
+}
+
+// Lists are mostly digits and separators: eight bytes of plain ASCII, or
+// four UTF-16 units of it, pass in one step. Without `write` the functions
+// only measure the UTF-8 form; both passes share one walk, so that they
+// agree on every byte. Nothing is written behind the form's end, where the
+// next thread writes.
+template <bool write>
+std::size_t from_cp1252(const unsigned char* s, std::size_t n, char* out) {
+  const uint64_t high = repeated(0x80, 0x80);
+  std::size_t size = 0;
   std::size_t i = 0;
-  const std::size_t n = encoding == Encoding::Windows1252 ? piece.size() : piece.size() & ~std::size_t{1};
-  const bool little = encoding == Encoding::Utf16Le;
-  while (i < n) {
-    if (i + 8 <= n && ascii_word(piece.data() + i, encoding)) {
-      ascii(piece.data() + i);
-      i += 8;
-    } else if (encoding == Encoding::Windows1252) {
-      character(cp1252(static_cast<unsigned char>(piece[i++])));
-    } else {
-      // Up to the next line break, which no surrogate pair spans.
-      std::size_t end = i;
-      while (end + 2 <= n && !(piece[end + (little ? 0 : 1)] == '\n' && piece[end + (little ? 1 : 0)] == 0)) end += 2;
-      end = std::min(end + 2, n);
-      utf16_characters(piece.substr(i, end - i), little, character);
-      i = end;
+  // The last three bytes are left to the exact copy below: each gives at
+  // least one byte, which covers the padding of the character before them.
+  for (; i + 8 + 3 <= n; i += 8) {
+    if ((word_at(s + i) & high) == 0) {
+      if constexpr (write) std::memcpy(out + size, s + i, 8);
+      size += 8;
+      continue;
+    }
+    for (std::size_t k = 0; k < 8; ++k) {
+      const Utf8Form& form = cp1252_forms[s[i + k]];
+      if constexpr (write) std::memcpy(out + size, form.bytes, sizeof form.bytes);
+      size += form.length;
     }
   }
-}
-
-std::size_t piece_size(std::string_view piece, Encoding encoding) {
-  std::size_t size = 0;
-  const std::size_t word = encoding == Encoding::Windows1252 ? 8 : 4;
-  walk(
-      piece, encoding, [&](const char*) { size += word; }, [&](char32_t c) { size += utf8_length(c); });
+  for (; i < n; ++i) {
+    const Utf8Form& form = cp1252_forms[s[i]];
+    if constexpr (write) std::memcpy(out + size, form.bytes, form.length);
+    size += form.length;
+  }
   return size;
 }
 
-void piece_to_utf8(std::string_view piece, Encoding encoding, char* out) {
-  const std::size_t low = encoding == Encoding::Utf16Be ? 1 : 0;
-  walk(
-      piece, encoding,
-      [&](const char* at) {
-        if (encoding == Encoding::Windows1252) {
-          std::memcpy(out, at, 8);
-          out += 8;
-        } else {
-          for (std::size_t k = 0; k < 8; k += 2) *out++ = at[k + low];
-        }
-      },
-      [&](char32_t c) { out = put_utf8(c, out); });
+constexpr bool high_surrogate(char32_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+constexpr bool low_surrogate(char32_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
+template <bool little>
+char32_t unit_at(const unsigned char* at) {
+  return little ? at[0] | (at[1] << 8) : (at[0] << 8) | at[1];
+}
+
+template <bool write, bool little>
+std::size_t from_utf16(const unsigned char* s, std::size_t units, char* out) {
+  const uint64_t not_ascii = little ? repeated(0x80, 0xFF) : repeated(0xFF, 0x80);
+  const std::size_t low_byte = little ? 0 : 1;
+  std::size_t size = 0;
+  std::size_t i = 0;
+  while (i < units) {
+    if (i + 4 <= units && (word_at(s + 2 * i) & not_ascii) == 0) {
+      if constexpr (write)
+        for (std::size_t k = 0; k < 4; ++k) out[size + k] = static_cast<char>(s[2 * (i + k) + low_byte]);
+      size += 4;
+      i += 4;
+      continue;
+    }
+    char32_t c = unit_at<little>(s + 2 * i++);
+    if (high_surrogate(c) && i < units && low_surrogate(unit_at<little>(s + 2 * i))) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit_at<little>(s + 2 * i++) - 0xDC00);
+    } else if (high_surrogate(c) || low_surrogate(c)) {
+      c = 0xFFFD;
+    }
+    if constexpr (write) {
+      size = static_cast<std::size_t>(put_utf8(c, out + size) - out);
+    } else {
+      size += utf8_length(c);
+    }
+  }
+  return size;
+}
+
+// The UTF-8 form of `n` bytes of whole characters (or its length).
+template <bool write>
+std::size_t decode(const unsigned char* s, std::size_t n, Encoding encoding, char* out) {
+  switch (encoding) {
+    case Encoding::Windows1252: return from_cp1252<write>(s, n, out);
+    case Encoding::Utf16Le: return from_utf16<write, true>(s, n / 2, out);
+    default: return from_utf16<write, false>(s, n / 2, out);
+  }
+}
+
+std::system_error system_failure(const char* call) { return {errno, std::generic_category(), call}; }
+
+// A shared mapping of a file, unmapped with its owner.
+class Mapping {
+ public:
+  Mapping(int fd, std::size_t size, int protection) : size_(size) {
+    if (size && (data_ = ::mmap(nullptr, size, protection, MAP_SHARED, fd, 0)) == MAP_FAILED) {
+      data_ = nullptr;
+      throw system_failure("mmap");
+    }
+  }
+  ~Mapping() {
+    if (data_) ::munmap(data_, size_);
+  }
+  Mapping(const Mapping&) = delete;
+  Mapping& operator=(const Mapping&) = delete;
+
+  unsigned char* bytes() const { return static_cast<unsigned char*>(data_); }
+
+  // Maps the pages of [from, from + size) in one call, so that the threads
+  // do not fault them in one at a time; where the system cannot, the faults
+  // do it all the same.
+  void populate(std::size_t from, std::size_t size, int advice) const {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t start = from / page * page;
+    if (size) ::madvise(bytes() + start, from + size - start, advice);
+  }
+
+ private:
+  void* data_ = nullptr;
+  std::size_t size_;
+};
+
+// One thread's stretch of the text, cut so that no surrogate pair spans two
+// stretches, and the place of its UTF-8 form.
+struct Stretch {
+  std::size_t from = 0;
+  std::size_t to = 0;
+  std::size_t utf8_size = 0;
+  std::size_t utf8_at = 0;
+};
+
+// The text (behind a UTF-16 byte order mark) cut into one stretch per
+// thread, at least `least` bytes each.
+std::vector<Stretch> stretches(const unsigned char* s, std::size_t size, Encoding encoding, std::size_t least) {
+  const bool utf16 = encoding != Encoding::Windows1252;
+  const bool mark = size >= 2 && ((encoding == Encoding::Utf16Le && s[0] == 0xFF && s[1] == 0xFE) ||
+                                  (encoding == Encoding::Utf16Be && s[0] == 0xFE && s[1] == 0xFF));
+  std::size_t from = mark ? 2 : 0;
+  const std::size_t unit = utf16 ? 2 : 1;
+  // A UTF-16 text's odd last byte is no character.
+  const std::size_t end = from + (size - from) / unit * unit;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  const std::size_t count = std::clamp<std::size_t>((end - from) / std::max<std::size_t>(least, 1), 1, threads);
+  auto after_high_surrogate = [&](std::size_t at) {
+    return utf16 &&
+           high_surrogate(encoding == Encoding::Utf16Le ? unit_at<true>(s + at - 2) : unit_at<false>(s + at - 2));
+  };
+  std::vector<Stretch> out;
+  for (std::size_t t = 1; t < count; ++t) {
+    std::size_t cut = std::max(from, (from + (end - from) / count * t) / unit * unit);
+    while (cut < end && cut >= from + 2 && after_high_surrogate(cut)) cut += 2;
+    out.push_back({from, cut});
+    from = cut;
+  }
+  out.push_back({from, end});
+  return out;
+}
+
+// Runs work(0) ... work(count - 1) on threads of their own and passes on
+// the first failure.
+void in_parallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+  std::vector<std::exception_ptr> failures(count);
+  auto guarded = [&](std::size_t i) {
+    try {
+      work(i);
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t i = 1; i < count; ++i) {
+    try {
+      threads.emplace_back(guarded, i);
+    } catch (const std::system_error&) {
+      guarded(i);  // no thread to be had: the work is done all the same
+    }
+  }
+  guarded(0);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 // Valid UTF-8 up to the end, where a character may be cut off.
@@ -195,23 +299,27 @@ SniffedEncoding sniff_encoding(std::string_view start) {
   return sniffed;
 }
 
-void to_utf8(std::string_view text, Encoding encoding, const std::function<char*(std::size_t)>& room) {
-  if (has_bom(text, encoding)) text.remove_prefix(2);
-  const std::vector<std::string_view> parts = pieces(text, encoding);
-  // Each thread measures its piece, then writes it where the pieces
-  // before it end.
-  std::vector<std::size_t> sizes(parts.size());
-  auto in_parallel = [&](const std::function<void(std::size_t)>& work) {
-    std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < parts.size(); ++i) threads.emplace_back(work, i);
-    work(0);
-    for (std::thread& thread : threads) thread.join();
-  };
-  in_parallel([&](std::size_t i) { sizes[i] = piece_size(parts[i], encoding); });
-  std::vector<std::size_t> offsets{0};
-  for (const std::size_t size : sizes) offsets.push_back(offsets.back() + size);
-  char* const out = room(offsets.back());
-  in_parallel([&](std::size_t i) { piece_to_utf8(parts[i], encoding, out + offsets[i]); });
+void copy_as_utf8(int from, std::size_t size, Encoding encoding, int to, std::size_t least) {
+  const Mapping text(from, size, PROT_READ);
+  std::vector<Stretch> parts = stretches(text.bytes(), size, encoding, least);
+  in_parallel(parts.size(), [&](std::size_t i) {
+    Stretch& part = parts[i];
+    text.populate(part.from, part.to - part.from, MADV_POPULATE_READ);
+    part.utf8_size = decode<false>(text.bytes() + part.from, part.to - part.from, encoding, nullptr);
+  });
+  std::size_t total = 0;
+  for (Stretch& part : parts) {
+    part.utf8_at = total;
+    total += part.utf8_size;
+  }
+  if (::ftruncate(to, static_cast<off_t>(total)) != 0) throw system_failure("ftruncate");
+  const Mapping utf8(to, total, PROT_READ | PROT_WRITE);
+  in_parallel(parts.size(), [&](std::size_t i) {
+    const Stretch& part = parts[i];
+    utf8.populate(part.utf8_at, part.utf8_size, MADV_POPULATE_WRITE);
+    decode<true>(text.bytes() + part.from, part.to - part.from, encoding,
+                 reinterpret_cast<char*>(utf8.bytes()) + part.utf8_at);
+  });
 }
 
 }  // namespace pipeline

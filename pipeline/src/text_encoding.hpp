@@ -1,6 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <functional>
 #include <string_view>
 
 namespace pipeline {
@@ -21,9 +20,13 @@ struct SniffedEncoding {
 // an old workbook or an archive, NUL bytes, or bytes that are no UTF-8.
 SniffedEncoding sniff_encoding(std::string_view start);
 
-// Turns a whole file in `encoding` (Windows-1252 or UTF-16) into UTF-8,
-// without a byte order mark; a UTF-16 unit that stands for no character
-// becomes U+FFFD. `room` is asked once for a buffer of the UTF-8 size.
-void to_utf8(std::string_view text, Encoding encoding, const std::function<char*(std::size_t)>& room);
+// Writes the UTF-8 form of the first `size` bytes of the file `from`, a text
+// in `encoding` (Windows-1252 or UTF-16), to the empty file `to`, without a
+// byte order mark; a UTF-16 unit that stands for no character becomes
+// U+FFFD. The text is cut into stretches of at least `least` bytes, one per
+// thread, each walked twice in place through a mapping of both files: once
+// to measure, once to write. Throws std::system_error when a file cannot be
+// mapped or sized.
+void copy_as_utf8(int from, std::size_t size, Encoding encoding, int to, std::size_t least = std::size_t{1} << 20);
 
 }  // namespace pipeline

@@ -1,21 +1,29 @@
 // The UTF-8 copy of lists in other encodings, over texts long enough to be
-// cut into pieces for several threads.
+// cut into stretches for several threads.
 #include "text_encoding.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 
 namespace pipeline {
 namespace {
 
-std::string converted(const std::string& text, Encoding encoding) {
-  std::string out;
-  to_utf8(text, encoding, [&](std::size_t size) {
-    out.assign(size, '\0');
-    return out.data();
-  });
-  return out;
+// The text as a file, converted into a second file as the program does, in
+// stretches of at least `least` bytes.
+std::string converted(const std::string& text, Encoding encoding, std::size_t least = std::size_t{1} << 20) {
+  const int in = ::memfd_create("in", MFD_CLOEXEC), out = ::memfd_create("out", MFD_CLOEXEC);
+  EXPECT_EQ(::write(in, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  copy_as_utf8(in, text.size(), encoding, out, least);
+  std::string utf8(static_cast<std::size_t>(::lseek(out, 0, SEEK_END)), '\0');
+  EXPECT_EQ(::pread(out, utf8.data(), utf8.size(), 0), static_cast<ssize_t>(utf8.size()));
+  ::close(in);
+  ::close(out);
+  return utf8;
 }
 
 std::string utf16(const std::u16string& text, bool little, bool mark) {
@@ -46,11 +54,75 @@ TEST(ToUtf8, LongTextsInEveryPieceAlike) {
   utf8 += "Team 🚀\n";
   units += u"Team 🚀\n";
   windows1252 += "Team ?\n";
-  EXPECT_EQ(converted(windows1252, Encoding::Windows1252), utf8.substr(0, utf8.size() - 10) + "Team ?\n");
-  for (const bool little : {true, false})
-    for (const bool mark : {true, false})
-      EXPECT_EQ(converted(utf16(units, little, mark), little ? Encoding::Utf16Le : Encoding::Utf16Be), utf8)
-          << (little ? "little" : "big") << (mark ? " with mark" : "");
+  // Two stretches, and as many as there are threads.
+  for (const std::size_t least : {std::size_t{1} << 20, std::size_t{4099}}) {
+    SCOPED_TRACE(least);
+    EXPECT_EQ(converted(windows1252, Encoding::Windows1252, least), utf8.substr(0, utf8.size() - 10) + "Team ?\n");
+    for (const bool little : {true, false})
+      for (const bool mark : {true, false})
+        EXPECT_EQ(converted(utf16(units, little, mark), little ? Encoding::Utf16Le : Encoding::Utf16Be, least), utf8)
+            << (little ? "little" : "big") << (mark ? " with mark" : "");
+  }
+}
+
+TEST(ToUtf8, SurrogatesAndCharactersWhereTheTextIsCut) {
+  // ASCII, two- and three-byte characters, surrogate pairs and lone
+  // surrogates in a random order, with their UTF-8 form beside them.
+  struct Token {
+    std::u16string units;
+    std::string utf8;
+  };
+  const Token a{u"a", "a"}, uml{u"ü", "ü"}, euro{u"€", "€"}, pair{u"🚀", "🚀"},
+      high{{static_cast<char16_t>(0xDBFF)}, "\xef\xbf\xbd"}, low{{static_cast<char16_t>(0xDC00)}, "\xef\xbf\xbd"};
+  const Token* tokens[] = {&a, &a, &a, &uml, &euro, &pair, &pair, &high, &low};
+  std::mt19937 random(7);
+  std::u16string units;
+  std::string expected;
+  const Token* previous = nullptr;
+  while (units.size() < 50000) {
+    const Token* token = tokens[random() % std::size(tokens)];
+    // A lone high surrogate before a lone low one would make a pair.
+    if (previous == &high && token == &low) continue;
+    units += token->units;
+    expected += token->utf8;
+    previous = token;
+  }
+  units += high.units;  // the text ends in half a pair
+  expected += high.utf8;
+  // Units put in front move every cut between the threads' stretches.
+  for (const std::size_t shift : {0, 1, 2, 3})
+    for (const bool little : {true, false}) {
+      const std::string bytes = utf16(std::u16string(shift, u'a') + units, little, true);
+      const std::string utf8 = std::string(shift, 'a') + expected;
+      const Encoding encoding = little ? Encoding::Utf16Le : Encoding::Utf16Be;
+      EXPECT_EQ(converted(bytes, encoding, 64), utf8) << shift << (little ? " little" : " big");
+      // An odd last byte is no character.
+      EXPECT_EQ(converted(bytes + "x", encoding, 64), utf8) << shift << (little ? " little" : " big");
+    }
+  // Pairs only, shifted by one unit: every cut between the threads' stretches
+  // falls inside a pair in one of the two.
+  for (const std::size_t shift : {0, 1}) {
+    std::u16string rockets(shift, u'a');
+    std::string utf8(shift, 'a');
+    for (int i = 0; i < 20000; ++i) {
+      rockets += pair.units;
+      utf8 += pair.utf8;
+    }
+    EXPECT_EQ(converted(utf16(rockets, true, false), Encoding::Utf16Le, 64), utf8) << shift;
+  }
+  // Every byte value of Windows-1252 at every offset, converted alike in
+  // stretches of every size and in one.
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(random() % 4 ? random() % 128 : random() % 256);
+  const std::string whole = converted(bytes, Encoding::Windows1252);
+  EXPECT_GT(whole.size(), bytes.size());
+  for (const std::size_t least : {16, 17, 4099})
+    EXPECT_EQ(converted(bytes, Encoding::Windows1252, least), whole) << least;
+  // Two-byte characters up to the end of each stretch and of a whole page.
+  std::string umlauts;
+  for (int i = 0; i < 2048; ++i) umlauts += "ü";
+  for (const std::size_t least : {16, 1 << 20})
+    EXPECT_EQ(converted(std::string(2048, '\xfc'), Encoding::Windows1252, least), umlauts) << least;
 }
 
 TEST(ToUtf8, AUnitThatIsNoCharacterBecomesTheReplacementCharacter) {

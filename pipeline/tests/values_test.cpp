@@ -35,7 +35,7 @@ std::vector<std::optional<double>> column_values(Session& session, const std::ve
     rows += (i ? ", (" : "(") + std::to_string(i) + ", $" + std::to_string(i + 1) + ")";
     texts.push_back(cells[i]);
   }
-  Result result =
+  QueryResult result =
       session.query(std::string("SELECT lpad(CAST(n AS VARCHAR), 6, '0'), NULL, ") + value_sum_function +
                         "(CAST(w AS VARCHAR)), NULL, NULL FROM (VALUES " + rows + ") AS t(n, w) GROUP BY n ORDER BY n",
                     texts, "test");
