@@ -107,3 +107,34 @@ test("a drag over many sites moves their picture; afterwards symbols, labels and
   await checkClean(page);
   await page.closeAll();
 });
+
+test("sites changed while their labels come back after a drag: the map shows the new ones only", async () => {
+  const page = await suite.open();
+  await page.evaluate(placeSites, N);
+  await waitFor(page, "the picture of the sites", () => document.querySelector("#map image.site-raster[data-ready]"), null, 60000);
+  // A drag, and in the task of its release a state with the first ten
+  // sites of every group renamed: the labels of the others were out of
+  // the document and must not come back.
+  await page.evaluate(async () => {
+    const frame = () => new Promise((r) => requestAnimationFrame(r));
+    const svg = document.getElementById("map");
+    const r = svg.getBoundingClientRect();
+    const at = (type, x, buttons) =>
+      svg.dispatchEvent(new PointerEvent(type, { bubbles: true, pointerId: 1, isPrimary: true, clientX: r.left + x, clientY: r.top + 300, button: 0, buttons }));
+    at("pointerdown", 300, 1);
+    for (let i = 1; i <= 4; i++) {
+      at("pointermove", 300 + 15 * i, 1);
+      await frame();
+    }
+    at("pointerup", 360, 0);
+    const st = zelvoStudioBridge.capture().state;
+    st.orte = st.orte.slice(0, 30).map((s) => ({ ...s, name: `Neu ${s.id}` }));
+    applyState(st);
+  });
+  await waitFor(page, "the picture gone", () => getComputedStyle(document.querySelector("#map image.site-raster")).display === "none", null, 30000);
+  const labels = await page.evaluate(() => [...document.querySelectorAll("#map .soLbls text")].map((t) => t.textContent));
+  assert.deepEqual(labels, Array.from({ length: 30 }, (_, i) => `Neu ${i + 1}`));
+  assert.equal(await page.evaluate(() => document.querySelectorAll("#map .soSym").length), 30);
+  await checkClean(page);
+  await page.closeAll();
+});
