@@ -14,7 +14,7 @@ import { resolve } from "node:path";
 import { startSuite } from "../../tests/browser/harness.js";
 import { servePage } from "../../tools/page/serve.js";
 import { median } from "./bare-svg.js";
-import { openPeerPage, PEER_DRAW } from "./leaflet-peer.js";
+import { openPeerPage, PEER_DRAW, PEER_STEPS } from "./leaflet-peer.js";
 import { PAGE_PAN } from "./page-steps.js";
 
 const REPS = Number(process.env.BENCH_REPS || 3);
@@ -54,29 +54,6 @@ async function PEER_PLACE(orte) {
   L.layerGroup(layers).addTo(map);
   await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
   return performance.now() - t;
-}
-
-// In the peer: one drag, a mouse move per frame.
-async function PEER_PAN() {
-  const frame = () => new Promise((r) => requestAnimationFrame(r));
-  const el = document.getElementById("m");
-  const r = el.getBoundingClientRect();
-  const mouse = (target, type, x, buttons) =>
-    target.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, clientX: r.left + x, clientY: r.top + 200, button: 0, buttons, view: window }));
-  await new Promise((done) => setTimeout(() => requestAnimationFrame(() => done()), 350));
-  mouse(el, "mousedown", 200, 1);
-  const gaps = [];
-  let last = await frame();
-  for (let i = 1; i <= 40; i++) {
-    mouse(document, "mousemove", 200 + 5 * i, 1);
-    const now = await frame();
-    gaps.push(now - last);
-    last = now;
-  }
-  const t = performance.now();
-  mouse(document, "mouseup", 400, 0);
-  await frame();
-  return { first: gaps[0], gaps: gaps.slice(1), release: performance.now() - t };
 }
 
 const COLUMNS = process.env.BENCH_BEFORE ? ["before", "page", "peer"] : ["page", "peer"];
@@ -144,7 +121,7 @@ try {
     await peer.evaluate(PEER_DRAW, { ds: view.ds, box: view.box });
     add(`placing ${N} sites`, "peer", await peer.evaluate(PEER_PLACE, orte.map((s, i) => ({ ...s, x: view.at[i][0], y: view.at[i][1] }))));
     const peerPans = [];
-    for (let i = 0; i < 3; i++) peerPans.push(await peer.evaluate(PEER_PAN));
+    for (let i = 0; i < 3; i++) peerPans.push(await peer.evaluate(PEER_STEPS));
     addPans("peer", peerPans);
     await peer.close();
   }

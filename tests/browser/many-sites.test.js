@@ -112,9 +112,9 @@ test("sites changed while their labels come back after a drag: the map shows the
   const page = await suite.open();
   await page.evaluate(placeSites, N);
   await waitFor(page, "the picture of the sites", () => document.querySelector("#map image.site-raster[data-ready]"), null, 60000);
-  // A drag, and in the task of its release a state with the first ten
-  // sites of every group renamed: the labels of the others were out of
-  // the document and must not come back.
+  // A drag, and in the task of its release a state with only the first 30
+  // sites, renamed: the labels of the others were out of the document and
+  // must not come back.
   await page.evaluate(async () => {
     const frame = () => new Promise((r) => requestAnimationFrame(r));
     const svg = document.getElementById("map");
