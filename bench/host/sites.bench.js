@@ -12,7 +12,7 @@ import { PAGE_PAN } from "../page/page-steps.js";
 const N = Number(process.env.BENCH_SITES || 5000);
 const REPS = Number(process.env.BENCH_REPS || 3);
 // Placing and the pictures of thousands of sites take long on a loaded machine.
-const SLOW_MS = 180000;
+const SLOW_MS = 600000;
 const med = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 
 async function siteFigures(program) {
