@@ -59,6 +59,29 @@ function placeAtScale(e, scale) {
   e.label.setAttribute("dy", num(dy * scale));
 }
 
+/** A drawn site's elements, its symbol cloned from its group's model in `models`. */
+function buildSite({ site, group, x, y, labelText, tip, models, scale }) {
+  let model = models.get(group);
+  if (!model) models.set(group, (model = symbolModel(group)));
+  const sym = model.cloneNode(true);
+  sym.firstChild.setAttribute("data-id", String(site.id));
+  sym.firstChild.lastChild.textContent = tip;
+  let label = null;
+  if (labelText) {
+    label = el("text", { x: num(x), y: num(y) });
+    label.textContent = labelText;
+  }
+  let circle = null;
+  if (site.radius) {
+    const [lon, lat] = site.lon !== null ? [site.lon, site.lat] : unproject(x, y);
+    circle = el("path", { d: radiusCircle(lon, lat, site.radius).d, fill: group.farbe, "fill-opacity": "0.12", stroke: group.farbe, "stroke-opacity": "0.85", "stroke-width": "1.5", "vector-effect": "non-scaling-stroke" });
+  }
+  const lift = group.symbol === "pin" ? 1.7 * group.groesse : 0;
+  const e = { site, group, x, y, sym, label, circle, reach: symbolReach(group.symbol, group.groesse), lift, side: "right", widthPx: 0 };
+  if (scale) placeAtScale(e, scale);
+  return e;
+}
+
 /**
  * @param {object} engine the engine object of main.js
  * @param {object} on
@@ -85,27 +108,7 @@ export function createSiteDrawing(engine, on) {
   // group -> its symbol model, for the groups of the last rendering
   let models = new Map();
 
-  function build(site, group, x, y, labelText) {
-    let model = models.get(group);
-    if (!model) models.set(group, (model = symbolModel(group)));
-    const sym = model.cloneNode(true);
-    sym.firstChild.setAttribute("data-id", String(site.id));
-    sym.firstChild.lastChild.textContent = on.tip(site, group);
-    let label = null;
-    if (labelText) {
-      label = el("text", { x: num(x), y: num(y) });
-      label.textContent = labelText;
-    }
-    let circle = null;
-    if (site.radius) {
-      const [lon, lat] = site.lon !== null ? [site.lon, site.lat] : unproject(x, y);
-      circle = el("path", { d: radiusCircle(lon, lat, site.radius).d, fill: group.farbe, "fill-opacity": "0.12", stroke: group.farbe, "stroke-opacity": "0.85", "stroke-width": "1.5", "vector-effect": "non-scaling-stroke" });
-    }
-    const lift = group.symbol === "pin" ? 1.7 * group.groesse : 0;
-    const e = { site, group, x, y, sym, label, circle, reach: symbolReach(group.symbol, group.groesse), lift, side: "right", widthPx: 0 };
-    if (scale) placeAtScale(e, scale);
-    return e;
-  }
+  const build = (site, group, x, y) => buildSite({ site, group, x, y, labelText: on.label(site), tip: on.tip(site, group), models, scale });
 
   // ---- labels that would run into each other (site-label-layout.js) ----
   function placeLabels() {
@@ -147,7 +150,7 @@ export function createSiteDrawing(engine, on) {
       if (!e || e.site !== site || e.group !== group) {
         const p = sitePoint(site, engine.geo);
         if (!p) continue;
-        e = build(site, group, p[0], p[1], on.label(site));
+        e = build(site, group, p[0], p[1]);
       }
       next.set(site.id, e);
       syms.push(e.sym);
