@@ -66,7 +66,8 @@ export async function PEER_DRAW({ ds, box }) {
 }
 
 // In the page: a drag with one mouse move per frame (as a user's drag
-// reaches Leaflet), the intervals between frames; then zoom steps of 1.6
+// reaches Leaflet), the intervals between frames (the first apart) and
+// the release to the frame after it; then zoom steps of 1.6
 // from a settled view, each timed to the second frame after the call.
 export async function PEER_STEPS() {
   const frame = () => new Promise((r) => requestAnimationFrame(r));
@@ -86,7 +87,10 @@ export async function PEER_STEPS() {
     gaps.push(now - last);
     last = now;
   }
+  const released = performance.now();
   mouse(document, "mouseup", 400, 0);
+  await frame();
+  const release = performance.now() - released;
   const zoom = [];
   for (let i = 0; i < 4; i++) {
     await settle();
@@ -97,5 +101,5 @@ export async function PEER_STEPS() {
     await frame();
     zoom.push(performance.now() - t);
   }
-  return { gaps: gaps.slice(1), zoom };
+  return { first: gaps[0], gaps: gaps.slice(1), release, zoom };
 }

@@ -15,7 +15,8 @@ export async function SWITCH(basis) {
 /**
  * A pan drag with one pointer move per frame: the intervals between the
  * frames. The first move starts the drag (it passes the click's slack); its
- * frame is returned apart, as `first`.
+ * frame is returned apart, as `first`; `release` is the time from the
+ * release to the frame after it, where the drawing comes back.
  */
 export async function PAGE_PAN() {
   const frame = () => new Promise((r) => requestAnimationFrame(r));
@@ -32,6 +33,8 @@ export async function PAGE_PAN() {
     gaps.push(now - last);
     last = now;
   }
+  const t = performance.now();
   at("pointerup", 400, 0);
-  return { first: gaps[0], gaps: gaps.slice(1) };
+  await frame();
+  return { first: gaps[0], gaps: gaps.slice(1), release: performance.now() - t };
 }

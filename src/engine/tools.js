@@ -4,6 +4,7 @@
 import { $ } from "../common/dom.js";
 import { bindMapGestures } from "./render/gestures.js";
 import { createGestureRaster } from "./render/gesture-raster.js";
+import { withSitePicture } from "./render/site-picture.js";
 import { openUnitOnDoubleClick } from "./panels/unit-dialog.js";
 import { keysInBox } from "./state/selection.js";
 
@@ -42,7 +43,7 @@ export function createTools(svg) {
 
 /** Binds the pointer on the map and the zoom buttons to the tools. */
 export function bindMapTools({ svg, view, groups, tools, renderer, selection, tooltip, geo, store }) {
-  const gestureRaster = createGestureRaster(svg, {
+  const mapRaster = createGestureRaster(svg, {
     view,
     groups: () => [groups.units, groups.territories, groups.aqua, groups.rivers, groups.roadsS, groups.roadsP, groups.border],
     pathsInView: renderer.pathsInView,
@@ -50,7 +51,8 @@ export function bindMapTools({ svg, view, groups, tools, renderer, selection, to
     zooming: (on) => renderer.holdStroke(on, "zoom"),
     standing: renderer.holdStroke,
   });
-  renderer.writesFollowingZoom(gestureRaster.followingZoom);
+  renderer.writesFollowingZoom(mapRaster.followingZoom);
+  const gestureRaster = withSitePicture(svg, view, groups, mapRaster);
   store.on("view", () => gestureRaster.viewChanged());
   const selRect = $("selRect");
   const mapPoint = (e) => {

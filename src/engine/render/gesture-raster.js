@@ -46,20 +46,35 @@ const OUT_OF_PAINT = "scale(0)";
  *   boxOf(el): optional, the map box [x0, y0, x1, y1] of a path the caller
  *   knows, or null (the others are asked for theirs);
  *   zooming(on): optional, told when a wheel or step gesture over many paths
- *   starts and ends, for writes that only follow the zoom and can wait.
+ *   starts and ends, for writes that only follow the zoom and can wait;
+ *   className: optional, the class of the picture's <image>;
+ *   place(image): optional, puts the picture into the map (default: under
+ *   everything else);
+ *   apart: optional, what every drag takes out of the document from its
+ *   first frame, the groups staying under the transform (SVG text is laid
+ *   out anew at each move of the view while it is in the document, hidden
+ *   or not, in chromium and WebKitGTK alike): {out, take(quiet),
+ *   giveBack(quiet, goOn, done)}; `take` takes it out, `giveBack` puts it
+ *   back a part per frame while the picture stands in, asking goOn() each
+ *   frame (false once a gesture started) and calling done() at the end;
+ *   `quiet(fn)` runs changes the picture does not see.
  */
-export function createGestureRaster(svg, { groups, view, pathsInView, standing = () => {}, boxOf: knownBox = () => null, zooming = () => {} }) {
+export function createGestureRaster(svg, {
+  groups, view, pathsInView, standing = () => {}, boxOf: knownBox = () => null, zooming = () => {},
+  className = "gesture-raster", place = (img) => svg.insertBefore(img, svg.firstChild), apart = null,
+}) {
   const image = document.createElementNS(SVG_NS, "image");
-  image.setAttribute("class", "gesture-raster");
+  image.setAttribute("class", className);
   image.setAttribute("preserveAspectRatio", "none");
   image.setAttribute("display", "none");
-  svg.insertBefore(image, svg.firstChild);
+  place(image);
 
   let picture = null; // {url, box, scale, pixels, fit, img, content, under}
   let content = 0; // bumped on every change of what the picture would show
   let making = 0; // content generation of the picture under way, or 0
   let active = false; // a gesture runs
   let swapped = false; // the picture stands in for the paths
+  let givingBack = false; // what a drag took out comes back
   let settleTimer = 0;
   let stepping = false; // a wheel or step gesture waits for its quiet moment
   let idleHandle = 0;
@@ -198,6 +213,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
     if (patches.length && colourUnder(svg) !== picture.under) return stale();
     image.setAttribute("display", "inline");
     for (const el of patches) el.setAttribute("display", "inline");
+    image.setAttribute("data-standing", "");
     svg.setAttribute("data-raster", "");
     for (const g of groups()) g.setAttribute("transform", OUT_OF_PAINT);
     swapped = true;
@@ -205,12 +221,24 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
   }
 
   function swapOut() {
-    if (!swapped) return;
+    if (!swapped || givingBack) return;
+    if (!apart?.out) return showGroups();
+    // The picture stands in until all is back; a new gesture takes it out again.
+    givingBack = true;
+    apart.giveBack(unseen, () => !active, () => {
+      givingBack = false;
+      if (!active) showGroups();
+    });
+  }
+
+  function showGroups() {
     swapped = false;
     for (const g of groups()) g.removeAttribute("transform"), g.removeAttribute("display");
     image.setAttribute("display", "none");
     for (const el of patches) el.setAttribute("display", "none");
-    svg.removeAttribute("data-raster");
+    image.removeAttribute("data-standing");
+    // Another picture of the map may still stand in for its own groups.
+    if (!svg.querySelector("image[data-standing]")) svg.removeAttribute("data-raster");
     standing(false);
     if (picture && picture.content !== content) drop();
   }
@@ -223,7 +251,9 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
   function begin() {
     start();
     if (!swapped) return;
-    const frames = { way: dragWay.next(), gaps: [], handle: 0 };
+    // What can be taken apart always is: its texts cost every frame under
+    // the transform as well, and it comes back a part per frame.
+    const frames = { way: apart ? "display" : dragWay.next(), gaps: [], handle: 0 };
     dragFrames = frames;
     let shown = 0;
     let last = 0;
@@ -235,12 +265,19 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
       at = `${box.x} ${box.y}`;
       // The first tick falls in the frame of the first move, which the
       // transform keeps cheap; hiding waits for the next one.
-      if (++shown === 2 && frames.way === "display") for (const g of groups()) g.setAttribute("display", "none");
-      else if (shown > (frames.way === "display" ? 3 : 1) && moved) frames.gaps.push(now - last);
+      if (++shown === 2 && frames.way === "display" && !apart) hide();
+      else if (shown > (frames.way === "display" && !apart ? 3 : 1) && moved) frames.gaps.push(now - last);
       last = now;
       frames.handle = requestAnimationFrame(tick);
     };
+    // Taking groups out of the document costs the first frame little.
+    if (frames.way === "display" && apart) hide();
     frames.handle = requestAnimationFrame(tick);
+  }
+
+  function hide() {
+    if (apart) apart.take(unseen);
+    else for (const g of groups()) g.setAttribute("display", "none");
   }
 
   function endDragFrames() {
@@ -359,11 +396,12 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
   }
 
   /**
-   * Runs fn, whose changes of the groups only follow the zoom (border widths
-   * kept on the screen, the detail level): a picture drawn at its own zoom
-   * stays good, so a zoom step back finds it ready.
+   * Runs fn, whose changes of the groups leave the picture good: writes that
+   * only follow the zoom (border widths kept on the screen, the detail
+   * level; a picture drawn at its own zoom stays good, so a zoom step back
+   * finds it ready), and what a drag takes out and gives back.
    */
-  function followingZoom(fn) {
+  function unseen(fn) {
     const earlier = observer.takeRecords();
     if (earlier.length) changed(earlier);
     try {
@@ -375,7 +413,7 @@ export function createGestureRaster(svg, { groups, view, pathsInView, standing =
 
   return {
     begin,
-    followingZoom,
+    followingZoom: unseen,
     end,
     step,
     viewChanged: later,
@@ -410,7 +448,12 @@ function mapRules() {
 function pictureDocument(svg, groups, box, cssW, cssH) {
   const xml = new XMLSerializer();
   const parts = [];
-  for (const g of groups) if (g.style.display !== "none") parts.push(xml.serializeToString(g));
+  // A group takes its ancestors' font along, which sizes what is set in em.
+  for (const g of groups) {
+    if (g.style.display === "none") continue;
+    const { fontSize, fontFamily } = getComputedStyle(g.parentNode);
+    parts.push(`<g style="${`font-size:${fontSize};font-family:${fontFamily}`.replace(/["<&]/g, "'")}">${xml.serializeToString(g)}</g>`);
+  }
   const css = mapRules().replace(/]]>/g, "");
   return (
     `<svg xmlns="${SVG_NS}" id="map" data-bg="${svg.getAttribute("data-bg") || "dark"}" width="${cssW}" height="${cssH}" ` +

@@ -133,8 +133,10 @@ export function installSites(engine) {
 
   function render(force = false) {
     const st = engine.state;
-    const from = { gruppen: st.gruppen, orte: st.orte, anzeige: st.standortAnzeige };
-    if (!force && renderedFrom && renderedFrom.gruppen === from.gruppen && renderedFrom.orte === from.orte && renderedFrom.anzeige === from.anzeige) return;
+    const from = { st, gruppen: st.gruppen, orte: st.orte, anzeige: st.standortAnzeige };
+    // A whole state renders even where its parts are the earlier ones, but
+    // once: its redraw may have rendered the very same state already.
+    if (renderedFrom && (force ? renderedFrom.st === st : renderedFrom.gruppen === from.gruppen && renderedFrom.orte === from.orte && renderedFrom.anzeige === from.anzeige)) return;
     renderedFrom = from;
     if (!st.gruppen.some((g) => g.id === currentGroupId)) currentGroupId = null;
     if (!st.orte.some((s) => s.id === currentSiteId)) currentSiteId = null;
