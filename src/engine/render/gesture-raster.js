@@ -448,10 +448,11 @@ function mapRules() {
 function pictureDocument(svg, groups, box, cssW, cssH) {
   const xml = new XMLSerializer();
   const parts = [];
-  // A group takes its ancestors' font along, which sizes what is set in em.
+  // A group takes its ancestors' font along, which sizes what is set in em;
+  // a patch's copies of the groups stand outside the document, under the map.
   for (const g of groups) {
     if (g.style.display === "none") continue;
-    const { fontSize, fontFamily } = getComputedStyle(g.parentNode);
+    const { fontSize, fontFamily } = getComputedStyle(g.parentNode ?? svg);
     parts.push(`<g style="${`font-size:${fontSize};font-family:${fontFamily}`.replace(/["<&]/g, "'")}">${xml.serializeToString(g)}</g>`);
   }
   const css = mapRules().replace(/]]>/g, "");
