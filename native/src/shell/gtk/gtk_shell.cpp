@@ -74,9 +74,12 @@ void deliver_reply(WebKitScriptMessageReply* reply, JSCContext* context, const R
   deliver_text(reply, context, reply_text(result));
 }
 
-// One piece of a long text, as the page's core interface parses it.
-void deliver_piece(WebKitScriptMessageReply* reply, JSCContext* context, std::string_view piece) {
-  deliver_text(reply, context, piece_literal(piece));
+// One piece of a long text, parsed here from its literal: the page receives
+// the string itself, of one byte per character wherever the text allows and
+// no longer than it needs, and has nothing of its own to parse or collect.
+void deliver_piece(WebKitScriptMessageReply* reply, JSCContext* context, const std::string& literal) {
+  const GRef<JSCValue> value(jsc_value_new_from_json(context, literal.c_str()));
+  webkit_script_message_reply_return_value(reply, value.get());
 }
 
 // The page asks for piece `index` of the long text `id`: {"part": {"id", "index"}}.
@@ -167,7 +170,9 @@ Json size_json(int width, int height) { return Json{{"width", width}, {"height",
 
 }  // namespace
 
-GtkShell::GtkShell() : main_thread_(std::this_thread::get_id()) {}
+GtkShell::GtkShell()
+    : main_thread_(std::this_thread::get_id()),
+      reply_parts_([this](std::function<void()> fn) { post_to_main(std::move(fn)); }) {}
 
 GtkShell::~GtkShell() = default;
 
@@ -469,15 +474,16 @@ void GtkShell::receive_message(JSCValue* message, WebKitScriptMessageReply* repl
   const auto body = own_origin ? behind_bridge_key(text, bridge_key_) : std::nullopt;
   Json call = body ? Json::parse(*body, nullptr, false) : Json();
   if (const auto request = piece_request(call)) {
-    // Answered at once, in the message's own context, as WebKit answers
-    // its own messages: no reference to either outlives this call.
-    if (const auto piece = reply_parts_.piece(request->first, request->second)) {
-      deliver_piece(reply, jsc_value_get_context(message), *piece);
-      reply_parts_.handed_out(request->first, request->second);
-    } else {
-      // The page's request itself fails: a piece is never an error text.
-      webkit_script_message_reply_return_error_message(reply, "no such piece of an answer");
-    }
+    webkit_script_message_reply_ref(reply);
+    reply_parts_.request(request->first, request->second, [this, reply](const std::string* literal) {
+      if (literal) {
+        deliver_piece(reply, reply_context_, *literal);
+      } else {
+        // The page's request itself fails: a piece is never an error text.
+        webkit_script_message_reply_return_error_message(reply, "no such piece of an answer");
+      }
+      webkit_script_message_reply_unref(reply);
+    });
     return;
   }
   webkit_script_message_reply_ref(reply);
