@@ -40,27 +40,31 @@ async function figures(program, file, bytes) {
   try {
     // The level before: the tree at rest after its start, and after a
     // first import, so that the page's own first-use costs are not counted.
+    // The first answer stays held, as the engine holds what it imported:
+    // dropped, it would be collected at some moment of the second import
+    // and hide part of that import's rise.
     const run = async (measure) => {
-      await app.eval(`window.__answer = undefined; window.__done = false; window.__pageGap = 0;
+      await app.eval(`window.__kept = window.__answer; window.__answer = undefined; window.__done = false; window.__pageGap = 0;
         let last = performance.now();
         const tick = (t) => { window.__pageGap = Math.max(window.__pageGap, t - last); last = t; if (!window.__done) requestAnimationFrame(tick); };
         requestAnimationFrame(tick);
         zelvoHost.invoke("import_via_pipeline", {}).then((v) => { window.__answer = v; window.__done = true; }, (e) => { window.__answer = "failed: " + e; window.__done = true; });
         return true;`);
       await app.oneDialog("open_file", "the open dialog");
-      let before = 0;
+      let before = { rss: 0 };
       for (let i = 0; i < 20; i++) {
-        before = Math.max(before, treeMemory(app.child.pid).rss);
+        const m = treeMemory(app.child.pid);
+        if (m.rss > before.rss) before = m;
         await new Promise((r) => setTimeout(r, 25));
       }
       const beforePss = treeMemory(app.child.pid).pss;
-      let peak = 0;
+      let peak = { rss: 0 };
       let peakPss = 0;
       let sampling = true;
       const sampler = (async () => {
         while (sampling) {
           const m = treeMemory(app.child.pid);
-          peak = Math.max(peak, m.rss);
+          if (m.rss > peak.rss) peak = m;
           peakPss = Math.max(peakPss, m.pss);
           await new Promise((r) => setTimeout(r, 10));
         }
@@ -89,7 +93,13 @@ async function figures(program, file, bytes) {
       await sampler;
       const [length, pageGap] = await app.eval("return [typeof window.__answer === 'string' ? window.__answer.length : String(window.__answer), window.__pageGap]");
       if (!measure) return null;
-      return { total, gap, pageGap, length, rise: (peak - before) / MB, risePss: (peakPss - beforePss) / MB };
+      // Which process the rise is in, at the peak.
+      const split = Object.entries(peak.byName)
+        .map(([name, rss]) => [name, Math.round((rss - (before.byName[name] ?? 0)) / MB)])
+        .filter(([, rise]) => rise !== 0)
+        .map(([name, rise]) => `${name} ${rise > 0 ? "+" : ""}${rise}`)
+        .join(", ");
+      return { total, gap, pageGap, length, rise: (peak.rss - before.rss) / MB, risePss: (peakPss - beforePss) / MB, split };
     };
     await run(false);
     return await run(true);
@@ -101,6 +111,7 @@ async function figures(program, file, bytes) {
 
 const programs = [["as built", testProgram]];
 if (process.env.ZELVO_BENCH_COMPARE_PROGRAM) programs.push([`compare: ${process.env.ZELVO_BENCH_COMPARE_PROGRAM}`, process.env.ZELVO_BENCH_COMPARE_PROGRAM]);
+console.log(`load average ${os.loadavg().map((l) => l.toFixed(1)).join(" ")} on ${os.cpus().length} cores`);
 console.log("pipeline answer through the bridge (host main loop: longest control-socket round trip; memory: process tree's peak above the level before):");
 for (const [kind, label] of [["latin1", "umlauts only"], ["wide", "with a dash beyond Latin-1"]]) {
   for (const bytes of [2 * MB, 200 * MB]) {
@@ -110,7 +121,8 @@ for (const [kind, label] of [["latin1", "umlauts only"], ["wide", "with a dash b
       console.log(
         `  ${String(bytes / MB).padStart(3)} MB, ${label.padEnd(28)} ${name.padEnd(12)} main loop blocked at most ${Math.round(f.gap)} ms (goal 250), ` +
           `memory +${Math.round(f.rise)} MB RSS / +${Math.round(f.risePss)} MB PSS (goal below ${Math.round((3 * bytes) / MB)}), ` +
-          `answer in the page after ${Math.round(f.total)} ms, page's longest frame ${Math.round(f.pageGap)} ms, ${f.length} characters`,
+          `answer in the page after ${Math.round(f.total)} ms, page's longest frame ${Math.round(f.pageGap)} ms, ${f.length} characters; ` +
+          `at the peak: ${f.split} MB RSS`,
       );
     }
     fs.rmSync(file);

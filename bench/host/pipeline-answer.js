@@ -27,7 +27,11 @@ export function answerFile(dir, bytes, kind = "latin1") {
   return file;
 }
 
-/** The program `pid` and all its descendants: summed resident and proportional set sizes in bytes. */
+/**
+ * The program `pid` and all its descendants: summed resident and
+ * proportional set sizes in bytes, and the resident size by process name
+ * (the host, WebKit's web and network processes).
+ */
 export function treeMemory(pid) {
   const children = new Map();
   for (const name of fs.readdirSync("/proc")) {
@@ -43,10 +47,14 @@ export function treeMemory(pid) {
   }
   let rss = 0;
   let pss = 0;
+  const byName = {};
   const visit = (p) => {
     try {
+      const name = fs.readFileSync(`/proc/${p}/comm`, "utf8").trim();
       const rollup = fs.readFileSync(`/proc/${p}/smaps_rollup`, "utf8");
-      rss += Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) * 1024;
+      const own = Number(/^Rss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) * 1024;
+      rss += own;
+      byName[name] = (byName[name] ?? 0) + own;
       pss += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0) * 1024;
     } catch {
       // Ended meanwhile.
@@ -54,5 +62,5 @@ export function treeMemory(pid) {
     for (const c of children.get(p) ?? []) visit(c);
   };
   visit(pid);
-  return { rss, pss };
+  return { rss, pss, byName };
 }

@@ -29,14 +29,14 @@ constexpr std::string_view kCoreBody = R"JS(
       }, function (e) { throw plainText(e); });
   };
   // A long text comes in pieces, one message each, asked for in turn, each
-  // a string literal; put together they make the text (joined lazily by
-  // the script engine).
+  // a string; put together they make the text (joined lazily by the script
+  // engine).
   var pieces = function (parts) {
     var text = "";
     var next = function (index) {
       if (index >= parts.count) return text;
       return post(key + JSON.stringify({ part: { id: parts.id, index: index } })).then(function (piece) {
-        text += JSON.parse(piece);
+        text += piece;
         return next(index + 1);
       });
     };

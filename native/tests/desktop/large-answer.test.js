@@ -27,7 +27,10 @@ async function withAnswer(file, body) {
   const stand = programWithPipeline({ script: `cat > /dev/null\nexec cat '${file}'` });
   const app = await start({ program: stand.program });
   const run = async (inspect) => {
-    await app.eval(`window.__answer = undefined; window.__done = false;
+    // The answer before stays held, as the engine holds what it imported:
+    // dropped, it would be collected during the next import and hide part
+    // of that import's rise.
+    await app.eval(`window.__kept = window.__answer; window.__answer = undefined; window.__done = false;
       zelvoHost.invoke("import_via_pipeline", {}).then((v) => (window.__answer = v), (e) => (window.__answer = { failed: String(e) }))
         .finally(() => (window.__done = true));
       return true;`);
@@ -67,8 +70,10 @@ test("texts of every kind arrive unchanged, whatever the pieces they travel in",
 test("a 200 MB answer raises the process tree's memory by less than three times its size", async () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "zelvo-answer-"));
   try {
+    // With a dash in every row, which makes every piece a string of two
+    // bytes per character in the page: the larger of the two kinds.
     const bytes = 200 * MB;
-    const file = answerFile(dir, bytes);
+    const file = answerFile(dir, bytes, "wide");
     const text = fs.readFileSync(file, "utf8");
     const probe = (at) => text.slice(at, at + 64);
     const marks = [0, 1 << 20, (1 << 20) + 1, Math.floor(text.length / 2), text.length - 64];

@@ -51,8 +51,15 @@ class GtkShell final : public Shell {
   bool window_command_impl(std::string_view group, std::string_view command, const Json& args, Answer& answer) override;
 
  private:
+  // The parts of the shell, one file each beside this one's: the page's
+  // storage and protocol (gtk_shell_web_context.cpp), the host bridge
+  // (gtk_shell_bridge.cpp), the web view (gtk_shell_web_view.cpp), the
+  // window (gtk_shell_window.cpp) and the restarts after a crash
+  // (gtk_shell_restarts.cpp).
   Result<void> create_web_context();
   WebKitUserContentManager* create_content_manager();
+  void create_web_view();
+  // Makes the web view and the window around it.
   void create_window();
   void page_origin_changed();
   void start_page();
