@@ -11,6 +11,7 @@ import { applyAssignments } from "./table-assign.js";
 import { filterRows, rowCountText, windowRange, pinnedKeys, builtPositions, bodyLayout, pendingEntries } from "./table-window.js";
 import { rowElement, spacer } from "./table-rows.js";
 import { $ } from "../../common/dom.js";
+import { reportFailure } from "../../common/failure.js";
 import { notANumber, NO_PENDING_TO_APPLY, NAMES_UNCHANGED, pendingDiscarded, assignmentNotice } from "./texts.js";
 
 const G = globalThis;
@@ -226,7 +227,7 @@ export function installTableView(engine) {
       } else if (col === "beschreibung") commitData(row, { beschreibung: el.value.trim() });
       else if (col === "farbe") commitData(row, { farbe: el.value });
     } catch (err) {
-      G.k(err?.message || String(err), true);
+      reportFailure(err);
       render();
     }
   }
@@ -268,7 +269,7 @@ export function installTableView(engine) {
     try {
       r = applyAssignments(engine.state, entries, unitPlzs, engine.givenIds);
     } catch (err) {
-      G.k(err?.message || String(err), true);
+      reportFailure(err);
       return;
     }
     pending.clear();
