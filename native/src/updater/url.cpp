@@ -45,12 +45,18 @@ std::size_t scheme_length(std::string_view input) {
   return 0;
 }
 
+void append_percent_encoded(std::string& out, unsigned char c) {
+  static const char* hex = "0123456789ABCDEF";
+  out += '%';
+  out += hex[c >> 4];
+  out += hex[c & 15];
+}
+
 // libcurl reads "scheme://authority" only: a browser also takes backslashes
 // for slashes before the query, any number of them after the scheme, and
 // the last "@" of the authority as the end of the user information.
 // Controls left inside go percent-encoded, as a browser sends them.
 std::string curl_form(std::string_view scheme, std::string_view rest) {
-  static const char* hex = "0123456789ABCDEF";
   while (!rest.empty() && (rest.front() == '/' || rest.front() == '\\')) rest.remove_prefix(1);
   const std::size_t authority_end = std::min(rest.find_first_of("/\\?#"), rest.size());
   const std::size_t last_at = rest.substr(0, authority_end).rfind('@');
@@ -59,12 +65,8 @@ std::string curl_form(std::string_view scheme, std::string_view rest) {
   for (std::size_t i = 0; i < rest.size(); ++i) {
     const auto c = static_cast<unsigned char>(rest[i]);
     if (c == '?' || c == '#') before_query = false;
-    if (c < 0x20 || c == 0x7F) {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else if (c == '@' && last_at != std::string_view::npos && i < last_at) {
-      out += "%40";
+    if (c < 0x20 || c == 0x7F || (c == '@' && last_at != std::string_view::npos && i < last_at)) {
+      append_percent_encoded(out, c);
     } else {
       out += before_query && c == '\\' ? '/' : static_cast<char>(c);
     }
@@ -75,15 +77,11 @@ std::string curl_form(std::string_view scheme, std::string_view rest) {
 // `s` as a browser sends it: spaces, controls and bytes beyond ASCII
 // percent-encoded, and the characters in `also`.
 void encode_into(std::string& out, std::string_view s, std::string_view also) {
-  static const char* hex = "0123456789ABCDEF";
   for (unsigned char c : s) {
-    if (c <= 0x20 || c >= 0x7F || also.find(static_cast<char>(c)) != std::string_view::npos) {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
+    if (c <= 0x20 || c >= 0x7F || also.find(static_cast<char>(c)) != std::string_view::npos)
+      append_percent_encoded(out, c);
+    else
       out += static_cast<char>(c);
-    }
   }
 }
 
