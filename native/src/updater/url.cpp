@@ -103,10 +103,13 @@ std::string refusal_text(CURLUcode rc) {
 using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
 
 // One part of the parsed URL, as libcurl stores it; nothing when absent.
+// A failed get may still have handed over a copy (libcurl 7.88 does so
+// when the host has no "xn--" form), so the text is freed either way.
 std::optional<std::string> part(CURLU* url, CURLUPart which, unsigned flags = 0) {
   char* text = nullptr;
-  if (curl_url_get(url, which, &text, flags) != CURLUE_OK) return std::nullopt;
-  std::string out(text);
+  const CURLUcode rc = curl_url_get(url, which, &text, flags);
+  std::optional<std::string> out;
+  if (rc == CURLUE_OK && text) out = std::string(text);
   curl_free(text);
   return out;
 }
