@@ -2,6 +2,8 @@
 // undo history are looked up at every use: either may be replaced or appear
 // after the shell has started.
 import { $ } from "../common/dom.js";
+import { reportFailure } from "../common/failure.js";
+import { bridgeFailed } from "./texts.js";
 
 export { $ };
 
@@ -9,14 +11,16 @@ export const bridge = () => window.zelvoStudioBridge;
 export const history = () => window.zelvoStudioHistory;
 
 /**
- * The answer of the bridge's `name` to `args`; undefined where the bridge
- * or that call is missing, or where the call throws: a figure the engine
- * cannot give at this moment is left out, and the shell goes on.
+ * The answer of the bridge's `name` to `args`, the shell's one way to call
+ * the bridge; undefined where the bridge or that call is missing, or where
+ * the call throws. A throw also shows in the notice line: the shell goes on
+ * without the figure or the change, but the user learns that it failed.
  */
 export function askBridge(name, ...args) {
   try {
     return bridge()?.[name]?.(...args);
-  } catch {
+  } catch (e) {
+    reportFailure(e, bridgeFailed);
     return undefined;
   }
 }

@@ -249,28 +249,58 @@ async function pointOf(page, key) {
   return p;
 }
 
-test("Alt-click takes a unit out of the selection in every engine tool, and the engine never sees the click", async () => {
-  const page = await suite.open();
-  const keys = await page.evaluate(() => {
+/** `n` German units large enough on the screen to be clicked with room to spare. */
+function clickableKeys(page, n) {
+  return page.evaluate((n) => {
     const out = [];
     for (const p of document.querySelectorAll("#map path[data-k]")) {
       const r = p.getBoundingClientRect();
       if (r.width > 30 && r.height > 30 && r.top > 150 && r.bottom < 600 && p.getAttribute("data-k").startsWith("D")) out.push(p.getAttribute("data-k"));
     }
-    return out.slice(0, 4);
+    return out.slice(0, n);
+  }, n);
+}
+
+async function altClickOn(page, key) {
+  const at = await pointOf(page, key);
+  await page.keyboard.down("Alt");
+  await page.mouse.click(...at);
+  await page.keyboard.up("Alt");
+  await settle(page);
+}
+
+test("a bridge call that fails shows in the notice line, and the selection stays", async () => {
+  const page = await suite.open();
+  const keys = await clickableKeys(page, 2);
+  await select(page, keys);
+  await page.evaluate(() => {
+    window.zelvoStudioBridge = {
+      ...window.zelvoStudioBridge,
+      removeSelection() {
+        throw new Error("Auswahl gesperrt");
+      },
+    };
   });
+  await altClickOn(page, keys[0]);
+  const notice = await page.evaluate(() => {
+    const t = document.getElementById("toast");
+    return { text: t.textContent, error: t.classList.contains("err"), shown: t.classList.contains("show") };
+  });
+  assert.deepEqual(notice, { text: "Kartenaktion fehlgeschlagen: Auswahl gesperrt", error: true, shown: true });
+  const selected = await page.evaluate(() => [...document.querySelectorAll("#map path.sel")].map((p) => p.getAttribute("data-k")).sort());
+  assert.deepEqual(selected, [...keys].sort());
+  await checkClean(page);
+});
+
+test("Alt-click takes a unit out of the selection in every engine tool, and the engine never sees the click", async () => {
+  const page = await suite.open();
+  const keys = await clickableKeys(page, 4);
   await page.evaluate(() => {
     window.__clicks = 0;
     document.addEventListener("click", (e) => e.target.closest?.("#map") && window.__clicks++);
   });
   const selected = () => page.evaluate(() => [...document.querySelectorAll("#map path.sel")].map((p) => p.getAttribute("data-k")).sort());
-  const altClick = async (key) => {
-    const at = await pointOf(page, key);
-    await page.keyboard.down("Alt");
-    await page.mouse.click(...at);
-    await page.keyboard.up("Alt");
-    await settle(page);
-  };
+  const altClick = (key) => altClickOn(page, key);
   for (const tool of ["btnToolPan", "btnToolSelect", "btnToolRect"]) {
     await page.evaluate((id) => document.getElementById(id).click(), tool);
     await select(page, keys.slice(0, 3));

@@ -1,15 +1,29 @@
 #include "app_context.hpp"
 
+#include <optional>
+#include <utility>
+
 #include "../assets/app_protocol.hpp"
+#include "startup.hpp"
 
 namespace zelvo {
 
-AppContext build_app_context() {
+Result<AppContext> build_app_context(std::string_view version_text) {
+  auto config = build_config(version_text);
+  if (!config.ok()) return fail(std::move(config).error());
   AppContext ctx;
-  ctx.config = build_config();
+  ctx.config = std::move(config).value();
   ctx.assets = &assets::embedded_assets();
   ctx.capabilities = capabilities::builtin_grants();
   return ctx;
+}
+
+Result<AppContext> build_app_context_on_thread(std::string_view version_text) {
+  std::optional<Result<AppContext>> built;
+  const auto joined =
+      run_on_thread_with_stack(kContextThreadStack, [&] { built.emplace(build_app_context(version_text)); });
+  if (!joined.ok()) return fail(joined.error());
+  return std::move(*built);
 }
 
 shell::ShellContext AppContext::shell_context() const {

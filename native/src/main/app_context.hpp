@@ -4,11 +4,13 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 #include "../assets/asset_table.hpp"
 #include "../capabilities/capabilities.hpp"
 #include "../shell/shell.hpp"
 #include "config.hpp"
+#include "result.hpp"
 
 namespace zelvo {
 
@@ -21,7 +23,11 @@ struct AppContext {
   shell::ShellContext shell_context() const;
 };
 
-// Throws on failure.
-AppContext build_app_context();
+// Fails with the one text that a failed start reports.
+Result<AppContext> build_app_context(std::string_view version_text = kVersionText);
+
+// The same, built on a thread of its own with the context thread's stack
+// (kContextThreadStack), which the caller waits for.
+Result<AppContext> build_app_context_on_thread(std::string_view version_text = kVersionText);
 
 }  // namespace zelvo

@@ -1,7 +1,5 @@
 #include "config.hpp"
 
-#include <stdexcept>
-
 #include "../assets/updater_key.hpp"
 #include "../assets/window_icon.hpp"
 
@@ -34,15 +32,15 @@ shell::WindowSettings main_window() {
 
 }  // namespace
 
-Config build_config() { return build_config(kVersionText); }
+Result<Config> build_config() { return build_config(kVersionText); }
 
-Config build_config(std::string_view version_text) {
+Result<Config> build_config(std::string_view version_text) {
   Config c;
   c.product_name = std::string(kProductName);
   c.short_name = std::string(kShortName);
   c.version_text = std::string(version_text);
   auto version = parse_semver(version_text);
-  if (!version) throw std::runtime_error("invalid version text \"" + c.version_text + "\"");
+  if (!version) return fail("invalid version text \"" + c.version_text + "\"");
   c.version = *version;
   c.app_identifier = std::string(kAppIdentifier);
   c.window = main_window();

@@ -7,6 +7,7 @@
 
 #include "../assets/policy.hpp"
 #include "../shell/shell.hpp"
+#include "result.hpp"
 #include "semver.hpp"
 
 namespace zelvo {
@@ -33,11 +34,11 @@ struct Config {
   shell::IconPixels icon;
 };
 
-// Builds the configuration; throws std::runtime_error when a constant is
-// malformed (a version text that is no semantic version), which ends the start.
-Config build_config();
+// Builds the configuration; fails when a constant is malformed (a version
+// text that is no semantic version), which ends the start.
+Result<Config> build_config();
 
 // The same, for a given version text, so the failure path can be tested.
-Config build_config(std::string_view version_text);
+Result<Config> build_config(std::string_view version_text);
 
 }  // namespace zelvo

@@ -2,8 +2,6 @@
 // Reads no command line and no settings file.
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <optional>
 
 #include "../shell/shell.hpp"
 #include "app_context.hpp"
@@ -39,19 +37,9 @@ int main() {
   Dispatcher dispatcher(std::string(kVersionText), [] { return std::make_unique<TaskRuntime>(); });
   shell->set_command_handler([&dispatcher](shell::CommandCall& call) { return dispatcher.dispatch(call); });
 
-  std::optional<AppContext> context;
-  bool context_failed = false;
-  const auto joined = run_on_thread_with_stack(kContextThreadStack, [&] {
-    try {
-      context = build_app_context();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "zelvo-builder: %s\n", e.what());
-      context_failed = true;
-    }
-  });
-  if (!joined.ok()) end_failed_start(*shell, joined.error());
-  if (context_failed || !context) end_failed_start(*shell, "building the application context failed");
-  if (auto built = shell->build(context->shell_context()); !built.ok()) end_failed_start(*shell, built.error());
+  auto context = build_app_context_on_thread();
+  if (!context.ok()) end_failed_start(*shell, context.error());
+  if (auto built = shell->build(context.value().shell_context()); !built.ok()) end_failed_start(*shell, built.error());
   if (auto ran = shell->run(); !ran.ok()) end_failed_start(*shell, ran.error());
   end_process(0);
 }

@@ -18,7 +18,8 @@ struct ParsedUrl {
 // Parses `input` as an absolute URL without a base. Leading and trailing
 // C0 controls and spaces are dropped, tabs and line breaks removed; a host
 // of a special scheme is checked and lower-cased. Fails with the parser's
-// text ("empty host", ...).
+// text ("empty host", ...). libcurl's URL parser and its libidn2 read the
+// URL; an international host comes back in its "xn--" form.
 Result<ParsedUrl> parse_absolute_url(std::string_view input);
 
 // 127.0.0.0/8, [::1] and localhost: hosts that never leave the machine.

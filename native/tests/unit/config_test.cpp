@@ -27,7 +27,7 @@ std::string base64_decode(std::string_view in) {
 }
 
 TEST(Config, IdentityAndVersion) {
-  const Config c = build_config();
+  const Config c = build_config().value();
   EXPECT_EQ(c.product_name, "Zelvo Builder");
   EXPECT_EQ(c.short_name, "zelvo-builder");
   EXPECT_EQ(c.version_text, "1.0.14");
@@ -40,7 +40,7 @@ TEST(Config, IdentityAndVersion) {
 }
 
 TEST(Config, TheOneWindow) {
-  const auto w = build_config().window;
+  const auto w = build_config().value().window;
   EXPECT_EQ(w.label, "main");
   EXPECT_EQ(w.start_page, "index.html");
   EXPECT_EQ(w.title, "Zelvo Builder");
@@ -55,7 +55,7 @@ TEST(Config, TheOneWindow) {
 }
 
 TEST(Config, PolicyNeverAmendsStyleSrc) {
-  const Config c = build_config();
+  const Config c = build_config().value();
   ASSERT_NE(c.policy, nullptr);
   const auto& unamended = c.policy->unamended;
   EXPECT_EQ(std::vector<std::string_view>(unamended.begin(), unamended.end()),
@@ -68,7 +68,7 @@ TEST(Config, PolicyNeverAmendsStyleSrc) {
 }
 
 TEST(Config, UpdaterSettings) {
-  const auto u = build_config().updater;
+  const auto u = build_config().value().updater;
   ASSERT_EQ(u.endpoints.size(), 1u);
   EXPECT_TRUE(u.endpoints[0].starts_with("https://"));
   EXPECT_TRUE(u.endpoints[0].ends_with("/updates/latest.json"));
@@ -84,7 +84,7 @@ TEST(Config, UpdaterSettings) {
 }
 
 TEST(Config, DefaultWindowIcon) {
-  const auto icon = build_config().icon;
+  const auto icon = build_config().value().icon;
   EXPECT_EQ(icon.width, 32);
   EXPECT_EQ(icon.height, 32);
   ASSERT_EQ(icon.rgba.size(), 4096u);
@@ -99,8 +99,11 @@ TEST(Config, DefaultWindowIcon) {
 }
 
 TEST(Config, AVersionThatIsNoSemanticVersionEndsTheStart) {
-  EXPECT_THROW(build_config("1.0"), std::runtime_error);
-  EXPECT_THROW(build_config("1.0.14 "), std::runtime_error);
+  for (const std::string text : {"1.0", "1.0.14 "}) {
+    const auto built = build_config(text);
+    ASSERT_FALSE(built.ok()) << text;
+    EXPECT_EQ(built.error(), "invalid version text \"" + text + "\"");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include "main/app_context.hpp"
+
 namespace zelvo {
 namespace {
 
@@ -29,6 +31,16 @@ TEST(ContextThread, AThreadThatCannotBeMadeIsReported) {
   const std::string& error = joined.error();
   EXPECT_TRUE(error.starts_with("unable to create thread with ")) << error;
   EXPECT_NE(error.find("os error"), std::string::npos) << error;
+}
+
+TEST(FailedStart, AContextThatCannotBeBuiltIsReportedOnce) {
+  testing::internal::CaptureStderr();
+  const auto built = build_app_context_on_thread("1.0");
+  ASSERT_FALSE(built.ok());
+  // The build says nothing itself: the one report is the start's.
+  report_failed_start(built.error());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Zelvo Builder konnte nicht starten: invalid version text \"1.0\"\n");
 }
 
 TEST(FailedStart, ReportGoesToStandardError) {

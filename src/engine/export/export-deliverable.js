@@ -4,6 +4,7 @@
 import { hostBridge, invokeHost } from "../host-bridge.js";
 import { canonicalState } from "../state/canonical.js";
 import { $ } from "../../common/dom.js";
+import { guarded } from "../guarded.js";
 import { deliverableSaved } from "./texts.js";
 
 const G = globalThis;
@@ -24,7 +25,8 @@ export function bakedJson(state) {
 export function installDeliverable(engine) {
   if (!hostBridge()) return;
   $("builderRow").style.display = "";
-  $("btnDeliverable").addEventListener("click", async () => {
+  // The host rejects with one German text, shown as it is.
+  $("btnDeliverable").addEventListener("click", guarded(async () => {
     const button = $("btnDeliverable");
     // One bake at a time: the native save dialog is modal anyway, and a
     // second click would only queue another dialog.
@@ -34,11 +36,8 @@ export function installDeliverable(engine) {
       const path = await invokeHost("export_deliverable", { stateJson: bakedJson(engine.state) });
       // null: the user cancelled the save dialog, which is no failure.
       if (typeof path === "string" && path) G.k(deliverableSaved(path));
-    } catch (e) {
-      // The host rejects with one German text meant to be shown as it is.
-      G.k(typeof e === "string" ? e : e?.message || String(e), true);
     } finally {
       button.disabled = false;
     }
-  });
+  }));
 }

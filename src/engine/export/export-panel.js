@@ -12,7 +12,9 @@ import { svgToPng, pngScaleOf } from "./export-png.js";
 import { legendOverlay } from "./export-legend.js";
 import { browserDownload, handOut } from "./export-download.js";
 import { installDeliverable } from "./export-deliverable.js";
+import { guarded } from "../guarded.js";
 import { $ } from "../../common/dom.js";
+import { reportFailure } from "../../common/failure.js";
 import { exportFailed, PNG_IN_PROGRESS, projectUnreadable, projectLoaded } from "./texts.js";
 
 const G = globalThis;
@@ -48,14 +50,7 @@ export function installExportPanel(engine) {
   G.o = browserDownload;
 
   // A failure of one export is reported and leaves the page as it was.
-  const on = (id, fn) =>
-    $(id).addEventListener("click", async () => {
-      try {
-        await fn();
-      } catch (e) {
-        G.k(exportFailed(e?.message || String(e)), true);
-      }
-    });
+  const on = (id, fn) => $(id).addEventListener("click", guarded(fn, exportFailed));
 
   on("btnPng", async () => {
     const button = $("btnPng");
@@ -92,7 +87,7 @@ export function installExportPanel(engine) {
     try {
       loaded = readProjectFile(await file.text(), engine.lookup);
     } catch (err) {
-      G.k(projectUnreadable(file.name, err?.message || String(err)), true);
+      reportFailure(err, (reason) => projectUnreadable(file.name, reason));
       return;
     }
     engine.replaceWhole(loaded.state, []);

@@ -8,6 +8,8 @@ import { importNotice, NOTHING_TO_IMPORT, fileNotSupported, clearQuestion, clear
 import { clearValues, clearDescriptions } from "../state/unit-data.js";
 import { hostBridge, invokeHost } from "../host-bridge.js";
 import { $ } from "../../common/dom.js";
+import { confirmed } from "../../common/confirm.js";
+import { reportFailure } from "../../common/failure.js";
 
 const G = globalThis;
 const FILE_TYPES = /\.(xlsx|csv|txt|tsv)$/i;
@@ -61,10 +63,6 @@ export function installImportPanel(engine) {
     return true;
   }
 
-  function report(err) {
-    G.k(typeof err === "string" ? err : err?.message || String(err), true);
-  }
-
   function importPasted() {
     const text = $("impText")?.value ?? "";
     if (!text.trim()) {
@@ -74,7 +72,7 @@ export function installImportPanel(engine) {
     try {
       runImport(parsePastedText(text, kind));
     } catch (err) {
-      report(err);
+      reportFailure(err);
     }
   }
 
@@ -90,13 +88,13 @@ export function installImportPanel(engine) {
       const bytes = new Uint8Array(await file.arrayBuffer());
       runImport(parseImportFile(bytes, file.name, kind));
     } catch (err) {
-      report(err);
+      reportFailure(err);
     }
   }
 
   async function clearAll(what) {
     const values = what === "wert";
-    if (!(await G.confirm(clearQuestion(values)))) return;
+    if (!(await confirmed(clearQuestion(values)))) return;
     const next = values ? clearValues(engine.state) : clearDescriptions(engine.state);
     engine.commit(next, { repaint: true });
     G.k(cleared(values), false);
@@ -112,7 +110,7 @@ export function installImportPanel(engine) {
       runImport(parsePipelineAnswer(text));
     } catch (err) {
       // The host's rejection is a finished German text: shown unchanged.
-      report(err);
+      reportFailure(err);
     } finally {
       button.disabled = false;
     }
@@ -149,8 +147,8 @@ export function installImportPanel(engine) {
     if (b.id === "impTabKarte") chooseKind("karte");
     else if (b.id === "impTabSo") chooseKind("standorte");
     else if (b.id === "btnImport") importPasted();
-    else if (b.id === "btnWerteLeeren") clearAll("wert").catch(report);
-    else if (b.id === "btnBeschrLeeren") clearAll("beschreibung").catch(report);
+    else if (b.id === "btnWerteLeeren") clearAll("wert").catch(reportFailure);
+    else if (b.id === "btnBeschrLeeren") clearAll("beschreibung").catch(reportFailure);
   });
 
   $("impFile")?.addEventListener("change", (e) => {

@@ -10,6 +10,7 @@ import {
   createTerritory, addToTerritory, removeFromTerritory, deleteTerritory, dissolveAllTerritories, territoryKey,
 } from "../state/index.js";
 import { $ } from "../../common/dom.js";
+import { confirmed } from "../../common/confirm.js";
 import { fmtInt } from "../../common/numbers.js";
 import {
   NOTHING_SELECTED, NO_TERRITORY_CHOSEN, NO_PLZ_OF_TERRITORY, NO_TERRITORIES, ALL_TERRITORIES_DISSOLVED,
@@ -132,7 +133,7 @@ export function installTerritoryPanel(engine) {
       G.k(NO_TERRITORIES);
       return;
     }
-    if (!(await confirm(dissolveAllQuestion(n)))) return;
+    if (!(await confirmed(dissolveAllQuestion(n)))) return;
     engine.commit(dissolveAllTerritories(engine.state), { territories: true });
     G.k(ALL_TERRITORIES_DISSOLVED);
   }));

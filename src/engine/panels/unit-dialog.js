@@ -5,6 +5,7 @@
 import { parseValue, formatNumber } from "../io/numbers.js";
 import { normaliseColour } from "../state/colours.js";
 import { $ } from "../../common/dom.js";
+import { failureMessage } from "../../common/failure.js";
 import { UNIT_NOT_ON_MAP, VALUE_NOT_A_NUMBER } from "./texts.js";
 import { markAndPlace, unplace } from "./unit-dialog-place.js";
 
@@ -83,7 +84,7 @@ export function createUnitDialog({ describe, apply, report, shapeOf = () => unde
     try {
       apply(openKey, fields);
     } catch (e) {
-      report(e?.message || String(e), true);
+      report(failureMessage(e), true);
       return;
     }
     openKey = null;

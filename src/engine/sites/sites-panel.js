@@ -22,6 +22,8 @@ import { guarded } from "../guarded.js";
 import { shortLabel } from "../labels/label-text.js";
 import { $ } from "../../common/dom.js";
 import { fmtInt, countText } from "../../common/numbers.js";
+import { confirmed } from "../../common/confirm.js";
+import { reportFailure } from "../../common/failure.js";
 import {
   NO_GROUP_CHOSEN, NO_SITE_CHOSEN, NO_POSITION_GIVEN, NO_SITE_POSITION, NO_SITES, AT_COORDINATES, OFF_MAP,
   siteAdded, groupAdded, groupDeleted, siteDeleted, deleteAllSitesQuestion, sitesDeleted, siteCountText,
@@ -219,7 +221,7 @@ export function installSites(engine) {
       engine.commit(r.state);
       G.k(siteAdded(siteName(r.site), t.group));
     } catch (e) {
-      G.k(e?.message || String(e), true);
+      reportFailure(e);
     } finally {
       engine.endPlacement();
     }
@@ -290,7 +292,7 @@ export function installSites(engine) {
       G.k(NO_SITES);
       return;
     }
-    const ok = await G.confirm(deleteAllSitesQuestion(n));
+    const ok = await confirmed(deleteAllSitesQuestion(n));
     if (!ok) return;
     engine.commit(deleteAllSites(engine.state));
     G.k(sitesDeleted(n));

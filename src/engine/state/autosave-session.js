@@ -2,6 +2,8 @@
 // change, taken back at the start, dropped by a fresh start ("Neustart").
 // The deliverable's viewer neither reads nor writes it.
 import { webStorage, readStored } from "../../common/web-storage.js";
+import { confirmed } from "../../common/confirm.js";
+import { failureMessage } from "../../common/failure.js";
 import { createAutosaveStore, keepAside } from "./autosave-store.js";
 import { defaultState, snapshotJson, autosaveText, readAutosave, AUTOSAVE_KEY, RESTORE_NOTICE } from "./index.js";
 import { RESTART_QUESTION, RESTART_DONE, keptAsideText, keptInPlaceText, AUTOSAVE_NOT_KEPT, AUTOSAVE_REFUSED_AT_START } from "./texts.js";
@@ -77,7 +79,7 @@ export function createAutosaveSession({ store, selection, tools, view, lookup, v
       try {
         r = readAutosave(text, lookup);
       } catch (e) {
-        r = { ok: false, error: e?.message || String(e) };
+        r = { ok: false, error: failureMessage(e) };
       }
       if (r.ok) {
         restoredAtStart = true;
@@ -107,7 +109,7 @@ export function createAutosaveSession({ store, selection, tools, view, lookup, v
 
     /** "Neustart": everything back to the defaults, once the user agrees. */
     async restart() {
-      if (!(await confirm(RESTART_QUESTION))) return;
+      if (!(await confirmed(RESTART_QUESTION))) return;
       store.replaceWhole(defaultState(), []);
       G.setTool("pan");
       G.fitView();

@@ -5,7 +5,7 @@
 // the map (and its paths) in the target and bubbling phase only, so while
 // the lasso owns the pointer it can stop a press, its moves and the click
 // that ends it before the engine would pan or pick a unit.
-import { $, bridge, clickId } from "../dom.js";
+import { $, askBridge, clickId } from "../dom.js";
 import { gestureMode, farEnough, pointsText } from "./geometry.js";
 import { keysInside } from "./hits.js";
 import { SVG_NS } from "../../common/dom.js";
@@ -50,7 +50,7 @@ export function buildLasso() {
     const r = wrap.getBoundingClientRect();
     const keys = keysInside(map, points, { left: r.left, top: r.top });
     // In "replace" a lasso around nothing empties the selection.
-    bridge()?.selectKeys?.(keys, mode);
+    askBridge("selectKeys", keys, mode);
     clearLine();
   }
 

@@ -4,6 +4,7 @@
 // renders its lists anew after each change, so new rows are decorated as
 // they arrive.
 import { $, el, clickId, watch, textOf } from "../dom.js";
+import { confirmed } from "../../common/confirm.js";
 import { iconNode } from "../icons.js";
 import { LISTS, ACTION_ICONS, actionsOf } from "./list-table.js";
 import { rowName, actionTitle, rowTitle, removeQuestion } from "./row-texts.js";
@@ -43,7 +44,7 @@ async function runRowAction(entry, list, row, action) {
   if (action === "remove") {
     const question = removeQuestion(entry, name, textOf(row, ".meta"));
     // In the desktop host the answer comes later; a plain browser answers at once.
-    if (question && !(await window.confirm(question))) return;
+    if (question && !(await confirmed(question))) return;
   }
   // The engine may have rendered the list meanwhile (another answer, an
   // undo): the action goes to the item asked about, found by its id, and

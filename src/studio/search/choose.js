@@ -2,7 +2,7 @@
 // action; a territory is made current, selected and zoomed to through the
 // engine's own list row and buttons; anything else selects the units that
 // hold its postal codes through the bridge and zooms to them.
-import { bridge, history, clickId } from "../dom.js";
+import { askBridge, history, clickId } from "../dom.js";
 import { territoryRow } from "../engine-signals.js";
 import { flashArea } from "../map/map-flash.js";
 
@@ -29,12 +29,10 @@ function chooseTerritory(position) {
 }
 
 function chooseUnits(result, add) {
-  const b = bridge();
-  if (!b) return;
-  const keys = result.unitKeys?.length ? result.unitKeys : (b.unitsForPlz?.(result.plzs) ?? []);
+  const keys = result.unitKeys?.length ? result.unitKeys : (askBridge("unitsForPlz", result.plzs) ?? []);
   if (!keys.length) return;
-  b.selectKeys(keys, add ? "add" : "replace");
-  b.zoomToPlz(result.plzs);
+  askBridge("selectKeys", keys, add ? "add" : "replace");
+  askBridge("zoomToPlz", result.plzs);
 }
 
 /** Runs a chosen result; `add` (Shift held) adds units to the selection instead of replacing it. */

@@ -1,6 +1,6 @@
 // Where the unified search takes its data on the page: the engine bridge
 // (looked up at every search, it may come later) and the geodata `RAW`.
-import { bridge } from "../dom.js";
+import { bridge, askBridge } from "../dom.js";
 import { buildPlaceIndex } from "./places.js";
 
 // RAW is the geodata script's global constant: a lexical binding, not a
@@ -21,9 +21,9 @@ function places() {
 export function pageSources() {
   const b = bridge();
   return {
-    territories: b?.capture ? () => b.capture()?.state?.gebiete ?? [] : null,
-    units: b?.units && b?.unitPlzs ? () => b.units() : null,
-    unitPlzs: (key) => b.unitPlzs(key),
+    territories: b?.capture ? () => askBridge("capture")?.state?.gebiete ?? [] : null,
+    units: b?.units && b?.unitPlzs ? () => askBridge("units") : null,
+    unitPlzs: (key) => askBridge("unitPlzs", key),
     plz: geodata()?.plz ?? null,
     places,
   };

@@ -2,7 +2,7 @@
 // tool. The listener sits on the map in the capture phase, after the
 // lasso's, so the engine (listening in the bubbling phase) never sees the
 // click and cannot act on it a second time.
-import { bridge } from "../dom.js";
+import { askBridge } from "../dom.js";
 
 export function installAltClickRemoval(map) {
   if (!map) return;
@@ -13,6 +13,6 @@ export function installAltClickRemoval(map) {
     e.preventDefault();
     e.stopImmediatePropagation();
     // Without the bridge the click is still kept from the engine.
-    bridge()?.removeSelection?.(key);
+    askBridge("removeSelection", key);
   }, true);
 }

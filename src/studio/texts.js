@@ -1,0 +1,2 @@
+// The shell's own notice texts.
+export const bridgeFailed = (reason) => `Kartenaktion fehlgeschlagen: ${reason}`;
