@@ -161,8 +161,11 @@ test("a manifest that drips in two bytes a second ends the check after its time 
     res.on("close", () => clearInterval(timer));
   });
   await new Promise((r) => slow.listen(0, "127.0.0.1", r));
-  const app = await start({ env: env(`http://127.0.0.1:${slow.address().port}/updates/latest.json`) });
+  let app;
   try {
+    // Inside the try: a server left listening after a failed start would
+    // keep the test file from ending.
+    app = await start({ env: env(`http://127.0.0.1:${slow.address().port}/updates/latest.json`) });
     const began = Date.now();
     const [how, reason] = await call(app, "check_updates");
     const seconds = (Date.now() - began) / 1000;
