@@ -56,20 +56,25 @@ test-native-sanitize: $(NATIVE_PAGE_DEP) $(NATIVE_VIEWER_DEP)
 	cmake --build $(NATIVE_SANITIZE_DIR) -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(NATIVE_SANITIZE_DIR) --output-on-failure -j $(JOBS)
 
+# -noreset: an X server resets when its last client ends (a program's web
+# process ends a moment after the program), and the next program, connecting
+# during that reset, cannot open the display.
+XVFB_SCREEN := -screen 0 1920x1200x24 -noreset
+
 # Every call of the harness has a time limit; the runner's is one for a
 # whole file, a last resort.
 test-desktop: native native-test
 	ZELVO_RELEASE_PROGRAM=$(CURDIR)/$(NATIVE_DIR)/zelvo-builder \
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
-	  xvfb-run -a -s "-screen 0 1920x1200x24" node --test --test-concurrency=1 --test-timeout=1200000 native/tests/desktop/*.test.js
+	  xvfb-run -a -s "$(XVFB_SCREEN)" node --test --test-concurrency=1 --test-timeout=1200000 native/tests/desktop/*.test.js
 
 bench-host: native-test
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
-	  xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/host.bench.js
+	  xvfb-run -a -s "$(XVFB_SCREEN)" node bench/host/host.bench.js
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
-	  xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/pipeline-answer.bench.js
+	  xvfb-run -a -s "$(XVFB_SCREEN)" node bench/host/pipeline-answer.bench.js
 	ZELVO_TEST_PROGRAM=$(CURDIR)/$(NATIVE_TEST_DIR)/zelvo-builder \
-	  xvfb-run -a -s "-screen 0 1920x1200x24" node bench/host/edits.bench.js
+	  xvfb-run -a -s "$(XVFB_SCREEN)" node bench/host/edits.bench.js
 
 run-host: native
 	$(NATIVE_DIR)/zelvo-builder

@@ -5,7 +5,7 @@ import { before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { test, startSuite, checkClean, pageDir, waitForPageTimers, trackPageTimers } from "./harness.js";
+import { test, startSuite, checkClean, pageDir, waitForPageTimers, trackPageTimers, waitInPage } from "./harness.js";
 
 let suite;
 before(async () => (suite = await startSuite()));
@@ -191,12 +191,17 @@ test("release dates show the day of release in every time zone", async () => {
 
 test("a failed app_version and an unreadable changelog leave the dialog usable", async () => {
   const page = await openWithHost(
-    { app_version: [{ err: "kaputt" }], check_updates: [offer("1.0.15", "")] },
+    { app_version: [{ err: "kaputt" }], check_updates: [HOLD, offer("1.0.15", "")] },
     { before: (p) => p.route("**/changelog.json", (r) => r.fulfill({ status: 200, contentType: "application/json", body: "{kein json" })) },
   );
+  // The silent check's answer sets the label anew: it is held until the
+  // label after the failed app_version has been read, however long the
+  // page took to load.
   await settle(page);
   assert.equal(await page.textContent("#zelvo-version-button .vb-label"), "Version unbekannt");
   assert.equal(await page.textContent("#zvd-vernum"), "…");
+  await waitInPage(page, "the silent check", () => window.__hostCalls.includes("check_updates"));
+  await page.evaluate((answer) => window.__release(answer), offer("1.0.15", ""));
   await page.click("#zelvo-version-button");
   await page.waitForFunction(() => document.getElementById("zvd-upd-status").dataset.state === "available");
   const shown = await card(page);

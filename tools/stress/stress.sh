@@ -23,8 +23,10 @@ desktop_file() {
   # One X server per file: the window tests move the pointer and take the
   # focus. Each file looks for a free display from a number of its own, so
   # that files started at the same moment do not take the same one.
+  # -noreset: an X server resets when its last client ends, and a program
+  # that connects during that reset cannot open the display.
   local index=$1 file=$2
-  xvfb-run -a -n $((400 + 10 * index)) -s "-screen 0 1920x1200x24" node --test --test-timeout=1200000 "$file"
+  xvfb-run -a -n $((400 + 10 * index)) -s "-screen 0 1920x1200x24 -noreset" node --test --test-timeout=1200000 "$file"
 }
 export -f desktop_file
 

@@ -24,10 +24,19 @@ function profileOnTmpfs(size) {
   return { profile, folder };
 }
 
-/** Whether any process still has a file of `folder` open (WebKit's processes outlive the window briefly). */
+/**
+ * Whether any process still has a file of `folder` open or mapped (WebKit's
+ * processes outlive the window briefly; its storage maps its SQLite files,
+ * and a mapping, too, keeps the folder from being remounted read-only).
+ */
 function openFilesIn(folder) {
   for (const pid of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(pid)) continue;
+    try {
+      if (fs.readFileSync(`/proc/${pid}/maps`, "utf8").includes(` ${folder}/`)) return true;
+    } catch {
+      // gone meanwhile, or not ours to read
+    }
     let fds;
     try {
       fds = fs.readdirSync(`/proc/${pid}/fd`);

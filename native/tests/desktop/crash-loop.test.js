@@ -4,7 +4,7 @@
 // limit counts afresh from there.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { start, waitFor } from "./harness.js";
+import { start, waitFor, LOAD_MS } from "./harness.js";
 import { webProcesses } from "./web-processes.js";
 
 const HEADING = "Die Ansicht wurde nach wiederholten Abstürzen angehalten.";
@@ -25,7 +25,9 @@ const nativeTexts = async (app) => (await app.request({ op: "native" })).texts;
 const selection = (app) => app.eval("return zelvoStudioBridge.capture().auswahl.slice().sort()");
 
 test("after the fourth crash within a minute the window says the view stopped and offers to try again", async () => {
-  const app = await start();
+  // The page loaded again after each crash takes up to a minute on a loaded
+  // machine: the test build counts the crashes within an hour here.
+  const app = await start({ env: { ZELVO_TEST_RESTART_WINDOW_S: "3600" } });
   try {
     const keys = (
       await app.eval(`
@@ -42,7 +44,7 @@ test("after the fourth crash within a minute the window says the view stopped an
     for (let round = 1; round <= 3; round++) {
       await app.eval("window.beforeTheCrash = true; return true");
       await killWebProcess(app, `round ${round}`);
-      await waitFor(() => pageBack(app), `the page loaded again (round ${round})`);
+      await waitFor(() => pageBack(app), `the page loaded again (round ${round})`, LOAD_MS);
     }
     await app.eval("window.beforeTheCrash = true; return true");
     await killWebProcess(app, "round 4");
@@ -56,7 +58,7 @@ test("after the fourth crash within a minute the window says the view stopped an
 
     // Trying again loads the page anew, with the work of the last autosave.
     assert.equal((await app.request({ op: "press", label: RETRY })).ok, true);
-    await waitFor(() => pageBack(app), "the page loaded anew after trying again");
+    await waitFor(() => pageBack(app), "the page loaded anew after trying again", LOAD_MS);
     assert.deepEqual(await nativeTexts(app), [], "the notice is gone");
     assert.deepEqual(await selection(app), keys, "the work is back");
     assert.equal(await app.eval("return zelvoHost.invoke('app_version')"), "1.0.14");
@@ -65,7 +67,7 @@ test("after the fourth crash within a minute the window says the view stopped an
     // next crash is restarted by itself again.
     await app.eval("window.beforeTheCrash = true; return true");
     await killWebProcess(app, "after trying again");
-    await waitFor(() => pageBack(app), "the page restarted by itself after trying again");
+    await waitFor(() => pageBack(app), "the page restarted by itself after trying again", LOAD_MS);
     await waitFor(async () => (await app.eval('return document.getElementById("toast").textContent')).startsWith(RESTART_NOTICE), "the restart notice");
     assert.deepEqual(await nativeTexts(app), []);
   } finally {

@@ -155,7 +155,9 @@ export async function start({ program = testProgram, profile = freshProfile(), e
         return w.ok && w.loaded && (await app.eval("return document.readyState === 'complete'"));
       }, "the page to load", LOAD_MS);
     } catch (e) {
-      // A program left running would keep the test file from ending.
+      // A program left running would keep the test file from ending; one
+      // that never opened its page may have said why on its standard error.
+      if (child.exitCode === null) e.message += `; the program's standard error: ${app.stderr.trim() || "(nothing)"}`;
       app.kill();
       throw e;
     }

@@ -4,7 +4,7 @@
 // ellipsis; the state keeps it whole.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { start } from "./harness.js";
+import { start, SLOW_ANSWER_MS } from "./harness.js";
 
 let app;
 before(async () => (app = await start()));
@@ -13,8 +13,10 @@ after(async () => app && (await app.close()));
 // A name as a user might paste it: words and blanks, 10,000 characters.
 const NAME = "Filiale Nord-Ost ".repeat(600).slice(0, 10000);
 // Far below the minute a long label took to lay out. A restore redraws the
-// whole map, which alone takes a second at times on a loaded machine, so
-// the best of a few tries counts.
+// whole map, which alone takes seconds at times on a loaded machine: the
+// long name's restore counts against the short name's of the same state
+// just before it, which the machine's pace slows alike, and the best of a
+// few tries counts.
 const ANSWER_MS = 2000;
 const TRIES = 3;
 
@@ -22,6 +24,8 @@ const TRIES = 3;
  * Restores the present snapshot with `edit` applied to its state, waits for
  * two frames (the window has laid out and painted the result) and for a
  * host command's round trip; resolves with the milliseconds that took.
+ * The whole map is drawn anew, which on a loaded machine can take longer
+ * than an answer may: the comparison, not the answer's limit, judges.
  */
 async function restoreAndAnswer(edit, name = NAME) {
   const started = Date.now();
@@ -32,7 +36,7 @@ async function restoreAndAnswer(edit, name = NAME) {
     ${edit}
     zelvoStudioBridge.restore(snap);
     for (let i = 0; i < 2; i++) await new Promise((r) => requestAnimationFrame(r));
-    return zelvoHost.invoke("app_version");`);
+    return zelvoHost.invoke("app_version");`, SLOW_ANSWER_MS);
   return Date.now() - started;
 }
 
@@ -51,12 +55,15 @@ test("a site, a group and a territory named with 10,000 characters keep the wind
     // The window's first frames of a kind take seconds of their own under
     // Xvfb (the software renderer compiles its shaders): the same state
     // with a short name is drawn first, unmeasured.
-    const times = [];
-    for (let i = 0; i < TRIES && !(Math.min(...times) < ANSWER_MS); i++) {
-      await restoreAndAnswer(edit, "Filiale Nord-Ost");
-      times.push(await restoreAndAnswer(edit));
+    await restoreAndAnswer(edit, "Filiale Nord-Ost");
+    const pairs = [];
+    const answered = () => pairs.some(([short, long]) => long < short + ANSWER_MS);
+    for (let i = 0; i < TRIES && !answered(); i++) {
+      const short = await restoreAndAnswer(edit, "Filiale Nord-Ost");
+      pairs.push([short, await restoreAndAnswer(edit)]);
     }
-    assert.ok(Math.min(...times) < ANSWER_MS, `${what}: the window answered after ${times.join(", ")} ms`);
+    const told = pairs.map(([short, long]) => `${long} ms (the short name: ${short} ms)`).join(", ");
+    assert.ok(answered(), `${what}: the window answered after ${told}`);
   }
 
   // The names are kept whole; the map's labels are cut.

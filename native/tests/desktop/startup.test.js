@@ -29,7 +29,7 @@ test("a start on a display that does not exist fails the same way", () => {
 
 test("the release program carries no test seam", () => {
   const strings = execFileSync("strings", ["-a", releaseProgram], { maxBuffer: 1 << 30 }).toString();
-  for (const seam of ["ZELVO_TEST_SOCKET", "ZELVO_TEST_HOLD_COMMANDS", "TestSeams", "unknown op: "]) {
+  for (const seam of ["ZELVO_TEST_SOCKET", "ZELVO_TEST_HOLD_COMMANDS", "ZELVO_TEST_RESTART_WINDOW_S", "TestSeams", "unknown op: "]) {
     assert.ok(!strings.includes(seam), `release program contains ${seam}`);
   }
   // The check itself works: the test build has them.

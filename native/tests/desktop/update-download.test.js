@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { freshProfile, start, waitFor } from "./harness.js";
-import { call, installer, startUpdateServer } from "./update-server.js";
+import { call, installer, openOffer, startUpdateServer } from "./update-server.js";
 
 let server;
 before(async () => (server = await startUpdateServer()));
@@ -69,8 +69,7 @@ test("Abbrechen in the version dialog stops the download; the offer stands and n
         return { state: $("zvd-upd-status").dataset.state, msg: $("zvd-upd-msg").textContent,
                  install: $("zelvo-update-install").hidden ? null : [$("zelvo-update-install").textContent, $("zelvo-update-install").disabled],
                  cancel: $("zelvo-update-cancel") && !$("zelvo-update-cancel").hidden ? [$("zelvo-update-cancel").textContent, $("zelvo-update-cancel").disabled] : null };`);
-    await app.eval("zelvoVersionInfo.open(); return true");
-    await waitFor(async () => (await card(app)).state === "available", "the offer in the card");
+    await openOffer(app);
     await app.eval('document.getElementById("zelvo-update-install").click(); return true');
     await waitFor(() => server.dripped > 0, "the package's first bytes");
     assert.deepEqual(await card(), {

@@ -7,7 +7,7 @@ import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { trustedComment } from "../../../tools/release/sign-update.js";
-import { SLOW_ANSWER_MS } from "./harness.js";
+import { SLOW_ANSWER_MS, waitFor } from "./harness.js";
 
 /** The installer stand-in: writes what it was started with to `marker`, then ends. */
 export const installer = (version, marker) => `#!/bin/sh\nprintf '%s\\n' "${version}" "$(basename "$0")" "$@" > '${marker}'\n`;
@@ -96,3 +96,32 @@ export async function startUpdateServer() {
  */
 export const call = (app, command, args = {}) =>
   app.eval(`try { return ["ok", await zelvoHost.invoke(${JSON.stringify(command)}, ${JSON.stringify(args)})]; } catch (e) { return ["rejected", e]; }`, SLOW_ANSWER_MS);
+
+/**
+ * Opens the version dialog of a program whose endpoint offers an update and
+ * waits until its card offers the update. Every check hides the install
+ * button until it has its answer, and the page's own silent check comes a
+ * few seconds after the start: a click while it runs would do nothing. So
+ * the dialog opens only after that check has shown the offer.
+ */
+export async function openOffer(app) {
+  const offered = () =>
+    app.eval(`const install = document.getElementById("zelvo-update-install");
+      return document.getElementById("zvd-upd-status").dataset.state === "available" && !install.hidden && !install.disabled;`);
+  await waitFor(offered, "the silent check's offer");
+  await app.eval("zelvoVersionInfo.open(); return true");
+  await waitFor(offered, "the offer in the card");
+}
+
+/**
+ * Waits until the page's own silent check, a few seconds after its start,
+ * is over, so that it cannot land among the requests a test counts.
+ * `requests`: the server's record, emptied before the program started. The
+ * check button is disabled before the check's request goes out and enabled
+ * once its answer is in.
+ */
+export const silentCheckOver = (app, requests) =>
+  waitFor(
+    async () => requests.includes("/updates/latest.json") && !(await app.eval('return document.getElementById("zelvo-update-check").disabled')),
+    "the page's own update check",
+  );

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { freshProfile, start, waitFor, SLOW_ANSWER_MS } from "./harness.js";
-import { installer, startUpdateServer } from "./update-server.js";
+import { installer, silentCheckOver, startUpdateServer } from "./update-server.js";
 
 let server;
 before(async () => (server = await startUpdateServer()));
@@ -71,9 +71,11 @@ test("check and download answer as check_updates does; download refuses what ins
 });
 
 test("download, then install: the verified package's installer runs and the program ends", async () => {
+  server.requests.length = 0;
   const { app, marker } = await startApp();
   let ended = false;
   try {
+    await silentCheckOver(app, server.requests);
     server.offer("1.0.15", installer("1.0.15", marker));
     assert.deepEqual(await facility(app, "download"), ["ok", { version: "1.0.15", notes: "" }]);
     server.requests.length = 0;

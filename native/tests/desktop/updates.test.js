@@ -11,6 +11,7 @@ import os from "node:os";
 import path from "node:path";
 import { start, waitFor, releaseProgram, SLOW_ANSWER_MS } from "./harness.js";
 import { trustedComment } from "../../../tools/release/sign-update.js";
+import { openOffer, silentCheckOver } from "./update-server.js";
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "zelvo-updates-"));
 const marker = path.join(work, "installed.txt");
@@ -124,8 +125,10 @@ test("check_updates: the offer, nothing newer, a failed check; install_update re
 });
 
 test("no rollback: a package whose signed comment is not the offer is refused, and nothing runs", async () => {
+  requests.length = 0;
   const app = await start({ env: env() });
   try {
+    await silentCheckOver(app, requests);
     const cases = [
       // The manifest says 1.0.15 and brings a validly signed older package.
       ["an older package offered as newer", { signedAs: "1.0.5" }, "zelvo-builder 1.0.5 linux-x86_64"],
@@ -161,8 +164,11 @@ test("a manifest that drips in two bytes a second ends the check after its time 
     res.on("close", () => clearInterval(timer));
   });
   await new Promise((r) => slow.listen(0, "127.0.0.1", r));
-  const app = await start({ env: env(`http://127.0.0.1:${slow.address().port}/updates/latest.json`) });
+  let app;
   try {
+    // Inside the try: a server left listening after a failed start would
+    // keep the test file from ending.
+    app = await start({ env: env(`http://127.0.0.1:${slow.address().port}/updates/latest.json`) });
     const began = Date.now();
     const [how, reason] = await call(app, "check_updates");
     const seconds = (Date.now() - began) / 1000;
@@ -171,7 +177,7 @@ test("a manifest that drips in two bytes a second ends the check after its time 
     // The limit is 20 s, connecting included; the dripping server would take half an hour.
     assert.ok(seconds >= 19 && seconds < 40, `the check took ${seconds} s`);
   } finally {
-    await app.close();
+    await app?.close();
     slow.closeAllConnections();
     await new Promise((r) => slow.close(r));
   }
@@ -182,8 +188,7 @@ test("the version dialog shows the offer; install runs the verified installer an
   const app = await start({ env: env() });
   let ended = false;
   try {
-    await app.eval("zelvoVersionInfo.open(); return true");
-    await waitFor(() => app.eval('return document.getElementById("zvd-upd-status").dataset.state === "available"'), "the offer in the card");
+    await openOffer(app);
     assert.deepEqual(
       await app.eval('return [document.getElementById("zvd-upd-msg").textContent, document.getElementById("zvd-upd-note").textContent, document.getElementById("zelvo-update-install").textContent]'),
       ["Version 1.0.15 ist verfügbar.", "Schnellere Suche", "Auf 1.0.15 aktualisieren"],

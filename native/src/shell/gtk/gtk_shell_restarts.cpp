@@ -16,13 +16,24 @@ constexpr const char* kRestartNotice = "Die Ansicht wurde nach einem Absturz neu
 constexpr int kMaxRestarts = 3;
 constexpr gint64 kRestartWindowUs = 60 * G_USEC_PER_SEC;
 
+gint64 restart_window_us() {
+#ifdef ZELVO_TEST_SEAMS
+  // On a loaded machine a page takes up to a minute to load again: the
+  // crash-loop test counts its crashes in a window of its own.
+  if (const char* seconds = g_getenv("ZELVO_TEST_RESTART_WINDOW_S"))
+    return g_ascii_strtoll(seconds, nullptr, 10) * G_USEC_PER_SEC;
+#endif
+  return kRestartWindowUs;
+}
+
 }  // namespace
 
 void GtkShell::web_process_ended(WebKitWebProcessTerminationReason reason) {
   // The program ends its web process only by closing the window.
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   const gint64 now = g_get_monotonic_time();
-  std::erase_if(restarts_, [now](gint64 at) { return now - at > kRestartWindowUs; });
+  const gint64 window = restart_window_us();
+  std::erase_if(restarts_, [now, window](gint64 at) { return now - at > window; });
   if (static_cast<int>(restarts_.size()) >= kMaxRestarts) {
     g_printerr(
         "zelvo-builder: the page's web process ended %d times within a minute; it is not started again unless the "
