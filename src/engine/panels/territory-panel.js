@@ -30,8 +30,16 @@ function setStatus(gebiete) {
   });
 }
 
-export function installTerritoryPanel(engine) {
-  const G = globalThis;
+const G = globalThis;
+const onClick = (id, fn) => $(id).addEventListener("click", fn);
+
+/**
+ * The territory list and its current territory: rendered anew when the
+ * territories or the current one change.
+ * @returns {{current: () => object|undefined, choose: (id: number) => void}}
+ *   current(): the current territory, or a notice that none is chosen
+ */
+function createTerritoryList(engine) {
   let currentId = null;
   let rendered = null; // the territory list and current id last rendered
 
@@ -53,20 +61,22 @@ export function installTerritoryPanel(engine) {
     setStatus(gebiete);
   }
   engine.on("state", () => render());
+  return {
+    current() {
+      const t = engine.state.gebiete.find((x) => x.id === currentId);
+      if (!t) G.k(NO_TERRITORY_CHOSEN, true);
+      return t;
+    },
+    /** Makes a territory the current one at the next rendering. */
+    choose(id) {
+      currentId = id;
+    },
+  };
+}
 
-  const colour = createColourOffer($("inpGebColor"));
-  // A loaded or restored project may already use the colour on offer.
-  engine.on("state", () => colour.offer(engine.state.gebiete));
-
-  function current() {
-    const t = engine.state.gebiete.find((x) => x.id === currentId);
-    if (!t) G.k(NO_TERRITORY_CHOSEN, true);
-    return t;
-  }
-
-  const on = (id, fn) => $(id).addEventListener("click", fn);
-
-  on("btnGebCreate", guarded(() => {
+// The buttons that make a territory of the selection or move the selection into or out of the current one.
+function bindSelectionButtons(engine, list, colour) {
+  onClick("btnGebCreate", guarded(() => {
     const plzs = engine.selectedPlzs();
     if (!plzs.length) {
       G.k(NOTHING_SELECTED, true);
@@ -74,7 +84,7 @@ export function installTerritoryPanel(engine) {
     }
     const farbe = colour.take(engine.state.gebiete);
     const r = createTerritory(engine.state, plzs, { name: $("inpGebName").value, farbe }, engine.givenIds);
-    currentId = r.territory.id;
+    list.choose(r.territory.id);
     $("inpGebName").value = "";
     engine.commit(r.state, { territories: true, selection: [] });
     // A chosen colour holds for one territory; the next gets the palette's.
@@ -82,8 +92,8 @@ export function installTerritoryPanel(engine) {
     G.k(territoryCreated(r));
   }));
 
-  on("btnGebAddSel", guarded(() => {
-    const t = current();
+  onClick("btnGebAddSel", guarded(() => {
+    const t = list.current();
     if (!t) return;
     const own = territoryKey(t.id);
     const plzs = [];
@@ -97,8 +107,8 @@ export function installTerritoryPanel(engine) {
     G.k(territoryExtended(t.name, r));
   }));
 
-  on("btnGebRemoveSel", guarded(() => {
-    const t = current();
+  onClick("btnGebRemoveSel", guarded(() => {
+    const t = list.current();
     if (!t) return;
     const r = removeFromTerritory(engine.state, t.id, engine.selectedPlzs());
     if (!r.count) {
@@ -108,26 +118,22 @@ export function installTerritoryPanel(engine) {
     engine.commit(r.state, { territories: true, selection: [] });
     G.k(plzRemoved(r.count, t.name));
   }));
+}
 
-  on("btnGebZoom", () => {
-    const t = current();
-    if (t) engine.zoomToPlz(t.plzs);
-  });
-  on("btnGebSelect", () => {
-    const t = current();
-    if (t) engine.selectKeys([territoryKey(t.id)], "replace");
-  });
-  on("btnGebEdit", () => {
-    const t = current();
-    if (t) G.openUnitDialog(territoryKey(t.id));
-  });
-  on("btnGebDelete", guarded(() => {
-    const t = current();
-    if (!t) return;
+// The buttons that act on the current territory, and the one that dissolves all.
+function bindTerritoryButtons(engine, list) {
+  const withCurrent = (fn) => () => {
+    const t = list.current();
+    if (t) fn(t);
+  };
+  onClick("btnGebZoom", withCurrent((t) => engine.zoomToPlz(t.plzs)));
+  onClick("btnGebSelect", withCurrent((t) => engine.selectKeys([territoryKey(t.id)], "replace")));
+  onClick("btnGebEdit", withCurrent((t) => G.openUnitDialog(territoryKey(t.id))));
+  onClick("btnGebDelete", guarded(withCurrent((t) => {
     engine.commit(deleteTerritory(engine.state, t.id), { territories: true });
     G.k(territoryDissolved(t.name));
-  }));
-  on("btnGebReset", guarded(async () => {
+  })));
+  onClick("btnGebReset", guarded(async () => {
     const n = engine.state.gebiete.length;
     if (!n) {
       G.k(NO_TERRITORIES);
@@ -137,4 +143,13 @@ export function installTerritoryPanel(engine) {
     engine.commit(dissolveAllTerritories(engine.state), { territories: true });
     G.k(ALL_TERRITORIES_DISSOLVED);
   }));
+}
+
+export function installTerritoryPanel(engine) {
+  const list = createTerritoryList(engine);
+  const colour = createColourOffer($("inpGebColor"));
+  // A loaded or restored project may already use the colour on offer.
+  engine.on("state", () => colour.offer(engine.state.gebiete));
+  bindSelectionButtons(engine, list, colour);
+  bindTerritoryButtons(engine, list);
 }
