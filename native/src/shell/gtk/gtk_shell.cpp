@@ -48,6 +48,7 @@ std::unique_ptr<DialogFacility> GtkShell::create_dialog_facility_impl() { return
 Result<void> GtkShell::build_impl() {
   main_thread_ = std::this_thread::get_id();
   if (!gtk_init_check(nullptr, nullptr)) {
+    display_refused_ = true;
     const char* display = gdk_get_display_arg_name();
     if (!display || !*display) display = g_getenv("DISPLAY");
     return fail(std::string("cannot open display: ") + (display && *display ? display : "(none)"));
@@ -87,6 +88,7 @@ Result<void> GtkShell::run_impl() {
 }
 
 void GtkShell::show_failed_start_impl(std::string_view detail) {
+  if (display_refused_) return;
   gtk::show_failed_start(
       detail, [this](GtkWidget* dialog, const std::string& text) { dialog_shown(dialog, DialogKind::message, text); });
 }

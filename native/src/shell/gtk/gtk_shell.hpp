@@ -93,6 +93,10 @@ class GtkShell final : public Shell {
   std::string run_data_dir_;
   std::string load_notice_;  // shown after every load of the page
   bool restart_pending_ = false;
+  // The display could not be opened at the start: a window telling why
+  // would need it, and one opened a moment later (an X server resetting)
+  // would wait for a user who sees nothing of the program.
+  bool display_refused_ = false;
   std::vector<gint64> restarts_;  // when the page was started again
 #ifdef ZELVO_TEST_SEAMS
   std::unique_ptr<TestSeams> seams_;
