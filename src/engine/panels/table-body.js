@@ -1,9 +1,10 @@
 // The table body as a window over the shown rows. A scroll moves the
 // window by a few rows: the rows still in it stay as they are, only those
 // that come into it are made and those that leave it are taken out, so a
-// page of scrolling costs a page of rows, not the whole window. A row whose
-// content changed (an edit, a pending entry cleared) is made anew.
-import { rowElement, rowSignature, spacer } from "./table-rows.js";
+// page of scrolling costs a page of rows, not the whole window. Every other
+// rendering (a change of the state or the selection, an edit) makes the
+// rows anew.
+import { rowElement, spacer } from "./table-rows.js";
 
 /**
  * Makes `parent`'s children exactly `nodes`, in order, moving or removing
@@ -37,11 +38,10 @@ export function reconcileChildren(parent, nodes) {
  * @param {() => HTMLTableSectionElement|null} body the table's body
  */
 export function createBodyWindow(body) {
-  // Rows now in the body: key -> {tr, signature of the row and its data,
-  // its pending entry}.
+  // Rows now in the body: key -> {tr, its pending entry}.
   let built = new Map();
   const spacers = [];
-  // Rows whose signature must be taken anew before they are kept.
+  // Every row is made anew at the next rendering.
   let checkAll = true;
   const forgotten = new Set();
 
@@ -55,12 +55,11 @@ export function createBodyWindow(body) {
 
   function rowFor(row, data, pendingName) {
     const old = built.get(row.key);
-    const recheck = checkAll || forgotten.has(row.key);
-    if (old && !recheck && old.pending === pendingName) return old;
-    const d = data(row);
-    const signature = rowSignature(row, d);
-    if (old && !forgotten.has(row.key) && old.signature === signature && old.pending === pendingName) return old;
-    return { tr: rowElement(row, d, pendingName), signature, pending: pendingName };
+    // A rendering after a change of the state or the selection makes every
+    // row anew, as readers that decorate new rows expect; a scroll keeps
+    // the rows still in the window.
+    if (old && !checkAll && !forgotten.has(row.key) && old.pending === pendingName) return old;
+    return { tr: rowElement(row, data(row), pendingName), pending: pendingName };
   }
 
   /**
@@ -89,7 +88,7 @@ export function createBodyWindow(body) {
 
   return {
     render,
-    /** The state changed: every row is compared with what it shows before it is kept. */
+    /** The state or the selection changed: the next rendering makes every row anew. */
     stale() {
       checkAll = true;
     },

@@ -70,14 +70,6 @@ export function rowElement(row, data, pendingName) {
   return tr;
 }
 
-/**
- * Everything of a row and its data that its element shows, as one text:
- * an element whose signature is unchanged can stay.
- */
-export function rowSignature(row, data) {
-  return JSON.stringify([row.name, row.count, row.territory, data.wert ?? null, data.beschreibung ?? "", data.farbe ?? ""]);
-}
-
 export function spacer(height) {
   const tr = document.createElement("tr");
   tr.className = "utSpacer";
