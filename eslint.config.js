@@ -1,5 +1,7 @@
 // The page's code runs in the browser as classic scripts bundled from ES
-// modules; tools and tests run in Node. Both keep to the recommended rules.
+// modules; tools and tests run in Node. Both keep to the recommended rules
+// and a few that catch real mistakes: loose equality, a name hiding an
+// outer one, a binding never reassigned that could be const.
 import js from "@eslint/js";
 import globals from "globals";
 
@@ -31,7 +33,16 @@ export default [
     languageOptions: { globals: { ...globals.browser, ...PAGE_GLOBALS } },
   },
   {
+    files: ["src/**/*.js", "templates/**/*.js", "tools/**/*.js", "native/tests/**/*.js", "eslint.config.js"],
+    // Not yet in tests/browser/ and bench/, which still hide outer names in
+    // many places.
+    rules: { "no-shadow": "error" },
+  },
+  {
     rules: {
+      eqeqeq: ["error", "always", { null: "ignore" }],
+      "prefer-const": "error",
+      "no-implicit-globals": "error",
       "no-unused-vars": ["error", { args: "none", caughtErrors: "none", ignoreRestSiblings: true }],
       // File names, SVG text and the geodata writer strip control characters
       // on purpose: the patterns name them.

@@ -265,7 +265,7 @@ test("a visible check at every opening and on the check button", async () => {
   await settle(page);
   shown = await card(page);
   assert.deepEqual([shown.state, shown.note, shown.install], ["available", "Neue Ebenen\n  eingerückt", "Auf 1.0.16 aktualisieren"]);
-  let entries = await history(page);
+  const entries = await history(page);
   assert.deepEqual(entries[0], { cls: "is-new", version: "Version 1.0.16", date: "", tag: "neu verfügbar", kurz: "Neue Ebenen\n  eingerückt", bullets: [] });
   assert.deepEqual(entries[1].bullets, changelog[0].punkte, "with the offer first only the second entry has bullets");
   assert.deepEqual(entries[2].bullets, []);

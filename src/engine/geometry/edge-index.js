@@ -47,8 +47,8 @@ function* numberVertices(coords, ringStart) {
   let mask = cap - 1;
   let t = new Int32Array(cap);
   // Positions by vertex number, cut to size at the end.
-  let vx = new Int32Array(points);
-  let vy = new Int32Array(points);
+  const vx = new Int32Array(points);
+  const vy = new Int32Array(points);
   let size = 0;
   const pointVertex = new Int32Array(points);
   const firstPoint = new Int32Array(points);

@@ -106,9 +106,9 @@ export function bindMapSettings({ svg, view, renderer, layers, borders, controls
   };
   const applyRoadWidth = () => layers.setRoadWidth(Number($("lyRoadW").value));
   const applyBorders = () => {
-    const show = $("lyBLBorder").checked;
-    if (show) borders.draw(controls.countriesOn());
-    borders.show(show);
+    const shown = $("lyBLBorder").checked;
+    if (shown) borders.draw(controls.countriesOn());
+    borders.show(shown);
   };
 
   // The map follows first; the state after it.

@@ -33,7 +33,7 @@ export function createView(svg, onChange) {
    */
   function fitBox(box, margin = 0.04, minWidth = MIN_WIDTH, whole = false) {
     measure();
-    let [x0, y0, x1, y1] = box;
+    const [x0, y0, x1, y1] = box;
     let w = Math.max(x1 - x0, 1), h = Math.max(y1 - y0, 1);
     const cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     w *= 1 + 2 * margin;
