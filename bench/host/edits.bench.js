@@ -79,7 +79,8 @@ async function oneWindow(program) {
     // The pointer rests over the unit first: its hover (the tooltip) is no
     // part of what the click costs.
     xdotool("mousemove", "--window", xid, cx + ox, cy + oy);
-    await new Promise((r) => setTimeout(r, 1000));
+    await waitFor(() => app.eval("return !document.getElementById('tooltip').hidden"), "the tooltip over the unit", 10000);
+    await app.eval("await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))); return true");
     const click = () => xdotool("click", 1);
     const out = { switched: switched.drawn };
     out.none = await watchFrames(app, async () => {});

@@ -7,6 +7,7 @@
 //   ZELVO_TEST_PROGRAM=build/native-test/zelvo-builder xvfb-run -a node bench/host/sites.bench.js
 import { loadavg } from "node:os";
 import { start } from "../../native/tests/desktop/harness.js";
+import { trackPageTimers } from "../../tests/browser/harness.js";
 import { PAGE_PAN } from "../page/page-steps.js";
 
 const N = Number(process.env.BENCH_SITES || 5000);
@@ -18,6 +19,8 @@ const med = (xs) => [...xs].sort((a, b) => a - b)[xs.length >> 1];
 async function siteFigures(program) {
   const app = await start({ program });
   await app.eval("return true");
+  // Counts the timers the page sets from now on, to tell when a fit has settled.
+  await app.eval(`(${trackPageTimers.toString()})(1000); return true`);
   const placing = await app.eval(`
     const st = zelvoStudioBridge.capture().state;
     const symbols = ["circle", "square", "star", "pin", "triangle"];
@@ -33,12 +36,17 @@ async function siteFigures(program) {
   for (let i = 0; i < REPS; i++) {
     drags.push(
       await app.eval(`
+      const until = async (done, what) => {
+        const t0 = performance.now();
+        while (!done()) {
+          if (performance.now() - t0 > 60000) throw new Error("timed out after 60 s waiting for " + what);
+          await new Promise((r) => requestAnimationFrame(r));
+        }
+      };
       document.getElementById("tbFit").click();
-      await new Promise((r) => setTimeout(r, 400));
-      const t0 = performance.now();
-      while (document.querySelector("#map image.site-raster") && !document.querySelector("#map image.site-raster[data-ready]") && performance.now() - t0 < 60000) {
-        await new Promise((r) => setTimeout(r, 50));
-      }
+      await until(() => window.__pendingPageTimers() === 0, "the view settling after the fit");
+      // Where the page makes a picture of its sites, the drag finds it ready.
+      await until(() => !document.querySelector("#map image.site-raster") || document.querySelector("#map image.site-raster[data-ready]"), "the sites' picture");
       const { first, gaps, release } = await (${PAGE_PAN.toString()})();
       const rest = [...gaps].sort((a, b) => a - b);
       return { first, frame: rest[rest.length >> 1], longest: rest[rest.length - 1], release };`, SLOW_MS),

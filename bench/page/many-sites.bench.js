@@ -11,7 +11,7 @@
 //   node bench/page/many-sites.bench.js   (after make page)
 import { loadavg } from "node:os";
 import { resolve } from "node:path";
-import { startSuite } from "../../tests/browser/harness.js";
+import { startSuite, trackPageTimers, waitForPageTimers } from "../../tests/browser/harness.js";
 import { servePage } from "../../tools/page/serve.js";
 import { median } from "./bare-svg.js";
 import { openPeerPage, PEER_DRAW, PEER_STEPS } from "./leaflet-peer.js";
@@ -73,6 +73,7 @@ const addPans = (col, pans) => {
 async function openAt(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
+  await page.addInitScript(trackPageTimers);
   await page.goto(url + "index.html");
   await page.waitForFunction(() => !!window.zelvoStudioBridge, null, { timeout: 15000 });
   page.closeAll = () => context.close();
@@ -93,7 +94,7 @@ try {
       const pans = [];
       for (let i = 0; i < 3; i++) {
         await page.evaluate(() => fitView());
-        await page.waitForTimeout(400);
+        await waitForPageTimers(page, "the view settling after the fit", 60000);
         // Where the page makes a picture of its sites, the drag finds it ready.
         await page.waitForFunction(() => !document.querySelector("#map image.site-raster") || document.querySelector("#map image.site-raster[data-ready]"), null, { timeout: 60000 });
         pans.push(await page.evaluate(PAGE_PAN));
