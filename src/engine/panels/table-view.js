@@ -11,7 +11,7 @@ import { createScrollWindow } from "./table-scroll.js";
 import { createTableEdits } from "./table-edits.js";
 
 /** `fn` at the next frame, once however often it is asked for before. */
-export function onceAFrame(fn) {
+function onceAFrame(fn) {
   let queued = false;
   return () => {
     if (queued) return;
@@ -29,7 +29,7 @@ export function onceAFrame(fn) {
  *   territories, `commit`, `isDrawn`
  * @param {(text: string, isError: boolean) => void} notify the notice line
  */
-export function createTableView(engine, notify) {
+function createTableView(engine, notify) {
   let open = false;
   const pending = new Map();
   const model = createRowModel(engine);
@@ -110,7 +110,7 @@ export function createTableView(engine, notify) {
  * @param {ReturnType<typeof createTableView>} view
  * @param {{on: (event: string, fn: Function) => void}} engine
  */
-export function tableViewHooks(view, engine) {
+function tableViewHooks(view, engine) {
   let on = false;
   const buttons = { tbTable: view.toggle, utClose: () => view.setOpen(false), utApply: view.edits.applyColumn, utClear: view.edits.clearColumn };
   const onClick = (e) => {

@@ -5,6 +5,7 @@
 // decorate its rows and watch it for changes of the work.
 import { renderTerritoryRows, sizeText } from "./territory-list.js";
 import { guarded } from "../guarded.js";
+import { chosenItem, withChosen } from "./chosen-item.js";
 import { createColourOffer } from "../state/territory-colour.js";
 import {
   createTerritory, addToTerritory, removeFromTerritory, deleteTerritory, dissolveAllTerritories, territoryKey,
@@ -62,11 +63,7 @@ function createTerritoryList(engine) {
   }
   engine.on("state", () => render());
   return {
-    current() {
-      const t = engine.state.gebiete.find((x) => x.id === currentId);
-      if (!t) G.k(NO_TERRITORY_CHOSEN, true);
-      return t;
-    },
+    current: () => chosenItem(engine.state.gebiete, currentId, NO_TERRITORY_CHOSEN),
     /** Makes a territory the current one at the next rendering. */
     choose(id) {
       currentId = id;
@@ -92,9 +89,7 @@ function bindSelectionButtons(engine, list, colour) {
     G.k(territoryCreated(r));
   }));
 
-  onClick("btnGebAddSel", guarded(() => {
-    const t = list.current();
-    if (!t) return;
+  onClick("btnGebAddSel", guarded(withChosen(list.current, (t) => {
     const own = territoryKey(t.id);
     const plzs = [];
     for (const key of engine.selection) if (key !== own) plzs.push(...engine.unitPlzs(key));
@@ -105,11 +100,9 @@ function bindSelectionButtons(engine, list, colour) {
     const r = addToTerritory(engine.state, t.id, plzs);
     engine.commit(r.state, { territories: true, selection: [own] });
     G.k(territoryExtended(t.name, r));
-  }));
+  })));
 
-  onClick("btnGebRemoveSel", guarded(() => {
-    const t = list.current();
-    if (!t) return;
+  onClick("btnGebRemoveSel", guarded(withChosen(list.current, (t) => {
     const r = removeFromTerritory(engine.state, t.id, engine.selectedPlzs());
     if (!r.count) {
       G.k(NO_PLZ_OF_TERRITORY);
@@ -117,19 +110,15 @@ function bindSelectionButtons(engine, list, colour) {
     }
     engine.commit(r.state, { territories: true, selection: [] });
     G.k(plzRemoved(r.count, t.name));
-  }));
+  })));
 }
 
 // The buttons that act on the current territory, and the one that dissolves all.
 function bindTerritoryButtons(engine, list) {
-  const withCurrent = (fn) => () => {
-    const t = list.current();
-    if (t) fn(t);
-  };
-  onClick("btnGebZoom", withCurrent((t) => engine.zoomToPlz(t.plzs)));
-  onClick("btnGebSelect", withCurrent((t) => engine.selectKeys([territoryKey(t.id)], "replace")));
-  onClick("btnGebEdit", withCurrent((t) => G.openUnitDialog(territoryKey(t.id))));
-  onClick("btnGebDelete", guarded(withCurrent((t) => {
+  onClick("btnGebZoom", withChosen(list.current, (t) => engine.zoomToPlz(t.plzs)));
+  onClick("btnGebSelect", withChosen(list.current, (t) => engine.selectKeys([territoryKey(t.id)], "replace")));
+  onClick("btnGebEdit", withChosen(list.current, (t) => G.openUnitDialog(territoryKey(t.id))));
+  onClick("btnGebDelete", guarded(withChosen(list.current, (t) => {
     engine.commit(deleteTerritory(engine.state, t.id), { territories: true });
     G.k(territoryDissolved(t.name));
   })));

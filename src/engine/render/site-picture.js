@@ -10,7 +10,7 @@ const LABELS_PER_FRAME = 250;
  * back after it, a slice per frame (the `apart` of gesture-raster.js). The
  * groups themselves stay in place, empty while their children are out.
  */
-export function childrenApart(chosen, perFrame = LABELS_PER_FRAME) {
+function childrenApart(chosen, perFrame = LABELS_PER_FRAME) {
   let out = []; // {g, kids still out in document order, back: how many came back}
   return {
     get out() {

@@ -11,6 +11,7 @@ import { DEFAULT_GROUP_NAME } from "../state/defaults.js";
 import { readSiteFields } from "./site-fields.js";
 import { sitePoint, radiusCircle, plzAt } from "./site-geometry.js";
 import { guarded } from "../guarded.js";
+import { chosenItem, withChosen } from "../panels/chosen-item.js";
 import { $ } from "../../common/dom.js";
 import { confirmed } from "../../common/confirm.js";
 import { reportFailure } from "../../common/failure.js";
@@ -98,39 +99,26 @@ export function placeAt(panel, [x, y]) {
 
 export function bindGroupButtons(panel) {
   const { engine } = panel;
-  const currentGroup = () => {
-    const g = engine.state.gruppen.find((x) => x.id === panel.current.groupId);
-    if (!g) G.k(NO_GROUP_CHOSEN, true);
-    return g;
-  };
+  const currentGroup = () => chosenItem(engine.state.gruppen, panel.current.groupId, NO_GROUP_CHOSEN);
   on("btnGrpAdd", "click", guarded(() => {
     const r = addGroup(engine.state, {}, engine.givenIds);
     panel.current.groupId = r.group.id;
     engine.commit(r.state);
     G.k(groupAdded(r.group.name));
   }));
-  on("btnGrpEdit", "click", () => {
-    const g = currentGroup();
-    if (g) G.openGrpDialog(g.id);
-  });
+  on("btnGrpEdit", "click", withChosen(currentGroup, (g) => G.openGrpDialog(g.id)));
   // No question here: the studio shell asks before it clicks this button
   // for a group with sites, and asking twice would be one time too many.
-  on("btnGrpDel", "click", guarded(() => {
-    const g = currentGroup();
-    if (!g) return;
+  on("btnGrpDel", "click", guarded(withChosen(currentGroup, (g) => {
     const n = engine.state.orte.filter((s) => s.g === g.id).length;
     engine.commit(deleteGroup(engine.state, g.id));
     G.k(groupDeleted(g.name, n));
-  }));
+  })));
 }
 
 export function bindSiteButtons(panel) {
   const { engine } = panel;
-  const currentSite = () => {
-    const s = engine.state.orte.find((x) => x.id === panel.current.siteId);
-    if (!s) G.k(NO_SITE_CHOSEN, true);
-    return s;
-  };
+  const currentSite = () => chosenItem(engine.state.orte, panel.current.siteId, NO_SITE_CHOSEN);
   on("btnSoAdd", "click", guarded(() => addFromFields(panel)));
   for (const id of SITE_FIELDS) {
     on(id, "keydown", (e) => {
@@ -138,20 +126,12 @@ export function bindSiteButtons(panel) {
     });
   }
   on("soFilter", "input", () => renderSites(panel));
-  on("btnSoZoom", "click", () => {
-    const s = currentSite();
-    if (s) zoomToSite(engine, s);
-  });
-  on("btnSoEdit", "click", () => {
-    const s = currentSite();
-    if (s) G.openSoDialog(s.id);
-  });
-  on("btnSoDel", "click", guarded(() => {
-    const s = currentSite();
-    if (!s) return;
+  on("btnSoZoom", "click", withChosen(currentSite, (s) => zoomToSite(engine, s)));
+  on("btnSoEdit", "click", withChosen(currentSite, (s) => G.openSoDialog(s.id)));
+  on("btnSoDel", "click", guarded(withChosen(currentSite, (s) => {
     engine.commit(deleteSite(engine.state, s.id));
     G.k(siteDeleted(panel.names.name(s)));
-  }));
+  })));
   on("btnSoDelAll", "click", guarded(async () => {
     const n = engine.state.orte.length;
     if (!n) {
